@@ -1,0 +1,3 @@
+#include "Clock.h"
+
+DateTime SystemClock::Now() const { return DateTime::FromQDateTime(QDateTime::currentDateTime()); }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include "DateTime.h"
+
+// The user's date and time forms, taken from the locale (the system's unless one is given).
+QString ShortDateText(DateTime value, const QLocale& locale = QLocale::system());
+QString ShortTimeText(DateTime value, const QLocale& locale = QLocale::system());
+QString LongDateText(DateTime value, const QLocale& locale = QLocale::system());
+// Short date, a blank and short time: how log-on and log-off times are shown.
+QString ShortDateTimeText(DateTime value, const QLocale& locale = QLocale::system());

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+// The per-user store of text values, addressed by section and key. Section and key names match
+// without regard to case: a value written under "Start UP" is read back under "Start Up".
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual QString Read(const QString& section, const QString& key, const QString& defaultValue) const = 0;
+    virtual void Write(const QString& section, const QString& key, const QString& value) = 0;
+    // Makes what was written durable; a no-op where writes already are.
+    virtual void Sync() {}
+
+    // Typed reads: a stored text that is not a number (or not "True"/"False") reads as the default.
+    qint16 ReadInt16(const QString& section, const QString& key, qint16 defaultValue) const;
+    qint32 ReadInt32(const QString& section, const QString& key, qint32 defaultValue) const;
+    float ReadSingle(const QString& section, const QString& key, float defaultValue) const;
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void WriteNumber(const QString& section, const QString& key, qint64 value);
+    void WriteSingle(const QString& section, const QString& key, float value);
+};
+
+// Kept in memory only: for tests.
+class MemorySettingsStore final : public SettingsStore {
+public:
+    QString Read(const QString& section, const QString& key, const QString& defaultValue) const override;
+    void Write(const QString& section, const QString& key, const QString& value) override;
+    bool Contains(const QString& section, const QString& key) const;
+
+private:
+    QMap<QString, QString> values_;  // "section/key", lower case
+};
+
+// An INI file: the user's own (Qt's per-user location for organisation and application "Horolan"),
+// or a file named by the caller.
+class IniSettingsStore final : public SettingsStore {
+public:
+    IniSettingsStore();
+    explicit IniSettingsStore(const QString& fileName);
+    ~IniSettingsStore() override;
+
+    QString Read(const QString& section, const QString& key, const QString& defaultValue) const override;
+    void Write(const QString& section, const QString& key, const QString& value) override;
+    void Sync() override;
+    QString FileName() const;
+
+private:
+    QString StoredGroup(const QString& section) const;
+    QString StoredKey(const QString& group, const QString& key) const;
+    std::unique_ptr<QSettings> settings_;
+};

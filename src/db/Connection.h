@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct FieldDef;
+
+class Connection;
+
+// A prepared statement borrowed from its connection's cache; reset and unbound when released.
+class Statement {
+public:
+    Statement(Connection& connection, sqlite3_stmt* stmt);
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    Statement& Bind(int position, const Value& value);  // 1-based
+    Statement& Bind(int position, qint64 value);
+    Statement& BindText(int position, const QString& value);
+    // True while a row is available; raises StoreError on failure.
+    bool Step();
+    void Run();  // steps to completion
+
+    bool IsNull(int column) const;
+    qint64 Long(int column) const;
+    QString Text(int column) const;
+    // The column read as a value of the field's type.
+    Value Read(int column, const FieldDef& field) const;
+
+private:
+    Connection& connection_;
+    sqlite3_stmt* stmt_;
+};
+
+// One open SQLite database file: the handle, its statement cache and a change counter that tells
+// recordsets when rows they hold may be stale. Shared by the Database and its recordsets, so a
+// recordset outliving a closed database reports an error instead of crashing.
+class Connection {
+public:
+    explicit Connection(sqlite3* db, QString path);
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    bool IsOpen() const { return db_ != nullptr; }
+    sqlite3* Handle() const;  // raises StoreError when closed
+    const QString& Path() const { return path_; }
+
+    Statement Prepare(const std::string& sql);  // cached by its text
+    Statement Prepare(const QString& sql) { return Prepare(sql.toStdString()); }
+    void Exec(const char* sql);             // a statement with no values, run at once
+    void Close();
+
+    quint64 Generation() const { return generation_; }
+    void Changed() { ++generation_; }
+
+    [[noreturn]] void Fail() const;  // raises the StoreError for the handle's last error
+
+private:
+    friend class Statement;
+    void Release(sqlite3_stmt* stmt);
+
+    sqlite3* db_;
+    QString path_;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::unordered_set<sqlite3_stmt*> cached_;
+    std::unordered_set<sqlite3_stmt*> busy_;
+    quint64 generation_ = 0;
+};
+
+// Quotes an identifier from the fixed schema for use in SQL text. Values are always bound.
+QString QuoteName(const QString& name);
+
+// Converts a value to the form stored for a field (dates as ISO text), raising StoreError when it
+// does not convert.
+Value ToStored(const Value& value, const FieldDef& field);

@@ -1,0 +1,125 @@
+#include "DatabaseCheck.h"
+
+#include "Database.h"
+#include "Schema.h"
+#include "StoreError.h"
+
+DatabaseCheck::DatabaseCheck(Database& db, TableRecordset& clients, TableRecordset& projects,
+                             TableRecordset* sessions)
+    : db_(db), clients_(clients), projects_(projects), sessions_(sessions) {}
+
+void DatabaseCheck::EnsurePlaceholderClient() {
+    PassOver([&] { clients_.SetIndex(QStringLiteral("ClientName")); });
+    PassOver([&] { clients_.Seek(kNoClient); });
+    if (clients_.NoMatch()) {
+        PassOver([&] {
+            clients_.AddNew();
+            clients_.SetField(QStringLiteral("Client"), kNoClient);
+            clients_.Update();
+        });
+    }
+    PassOver([&] {
+        clients_.Seek(kNoClient);
+        if (!clients_.NoMatch()) {
+            placeholderClient_ = clients_.Field(QStringLiteral("ClientNo")).ToLong();
+        }
+    });
+}
+
+// The rows a scan must repair, found by one query rather than a seek per row: the same rows a
+// walk with a seek on each would find, at a fraction of the cost on a large table.
+std::vector<qint64> DatabaseCheck::Orphans(const char* sql) {
+    std::vector<qint64> keys;
+    PassOver([&] {
+        Statement st = db_.SharedConnection()->Prepare(std::string(sql));
+        while (st.Step()) {
+            keys.push_back(st.Long(0));
+        }
+    });
+    return keys;
+}
+
+qint64 DatabaseCheck::RepairProjects() {
+    PassOver([&] { clients_.SetIndex(QStringLiteral("ClientID")); });
+    const std::vector<qint64> orphans = Orphans(
+        "SELECT p.ProjectNo FROM Projects p WHERE NOT EXISTS "
+        "(SELECT 1 FROM Clients c WHERE c.ClientNo = p.ProjClient) ORDER BY p.ProjectNo");
+    if (orphans.empty()) {
+        return 0;
+    }
+    qint64 count = 0;
+    std::optional<Database::Transaction> batch;
+    PassOver([&] { batch.emplace(db_); });
+    for (const qint64 key : orphans) {
+        if (PassOver([&] {
+                projects_.MoveToBookmark(key);
+                projects_.Edit();
+                projects_.SetField(QStringLiteral("ProjClient"), placeholderClient_);
+                projects_.Update();
+            })) {
+            ++count;
+        }
+    }
+    if (batch && !PassOver([&] { batch->Commit(); })) {
+        count = 0;  // nothing was kept
+    }
+    return count;
+}
+
+bool DatabaseCheck::FindPlaceholderProject() {
+    PassOver([&] {
+        projects_.SetIndex(QStringLiteral("ProjectTitle"));
+        projects_.Seek(kNoProjectAllocated);
+        if (projects_.NoMatch()) {
+            projects_.AddNew();
+            projects_.SetField(QStringLiteral("ProjTitle"), kNoProjectAllocated);
+            projects_.SetField(QStringLiteral("ProjClient"), placeholderClient_);
+            projects_.Update();
+            projects_.Seek(kNoProjectAllocated);
+        }
+        if (!projects_.NoMatch()) {
+            placeholderProject_ = projects_.Field(QStringLiteral("ProjectNo")).ToLong();
+        }
+    });
+    PassOver([&] { projects_.SetIndex(QStringLiteral("ProjectID")); });
+    return placeholderProject_.has_value();
+}
+
+qint64 DatabaseCheck::RepairSessions() {
+    if (sessions_ == nullptr) {
+        return 0;
+    }
+    PassOver([&] { sessions_->SetIndex(QStringLiteral("SessionID")); });
+    qint64 rows = 0;
+    PassOver([&] { rows = sessions_->RecordCount(); });
+    if (rows == 0) {
+        return 0;
+    }
+    PassOver([&] { projects_.SetIndex(QStringLiteral("ProjectID")); });
+    const std::vector<qint64> orphans = Orphans(
+        "SELECT s.SessionNo FROM Sessions s WHERE NOT EXISTS "
+        "(SELECT 1 FROM Projects p WHERE p.ProjectNo = s.SessProj) ORDER BY s.SessionNo");
+    if (orphans.empty()) {
+        return 0;
+    }
+    qint64 count = 0;
+    std::optional<Database::Transaction> batch;
+    PassOver([&] { batch.emplace(db_); });
+    for (const qint64 key : orphans) {
+        if (!placeholderProject_ && !FindPlaceholderProject()) {
+            break;  // without the placeholder there is nothing to point the sessions at
+        }
+        if (PassOver([&] {
+                sessions_->MoveToBookmark(key);
+                sessions_->Edit();
+                sessions_->SetField(QStringLiteral("SessProj"), *placeholderProject_);
+                sessions_->Update();
+            })) {
+            ++count;
+        }
+    }
+    if (batch && !PassOver([&] { batch->Commit(); })) {
+        count = 0;
+    }
+    return count;
+}

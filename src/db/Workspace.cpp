@@ -1,0 +1,185 @@
+#include "Workspace.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "Schema.h"
+#include "StoreError.h"
+
+namespace {
+
+quint32 BigEndian(const unsigned char* p, int bytes) {
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i) {
+        v = (v << 8) | p[i];
+    }
+    return v;
+}
+
+// Reads the file's header before SQLite sees it: a file that is not a database is refused without
+// being touched, and a database cut short is told from a whole one.
+void CheckHeader(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw StoreError(SQLITE_CANTOPEN, QStringLiteral("The file cannot be read: ") + file.errorString() + u'.');
+    }
+    const QByteArray header = file.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (header.size() < 100 || !header.startsWith(magic)) {
+        throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
+    }
+    const auto* h = reinterpret_cast<const unsigned char*>(header.constData());
+    quint32 pageSize = BigEndian(h + 16, 2);
+    if (pageSize == 1) {
+        pageSize = 65536;
+    }
+    const quint32 changeCounter = BigEndian(h + 24, 4);
+    const quint32 pageCount = BigEndian(h + 28, 4);
+    const quint32 validFor = BigEndian(h + 92, 4);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
+    }
+    if (validFor == changeCounter && pageCount > 0 &&
+        static_cast<quint64>(file.size()) < static_cast<quint64>(pageCount) * pageSize) {
+        throw StoreError(SQLITE_CORRUPT,
+                         QStringLiteral("The database file is damaged: it is shorter than its contents need."));
+    }
+}
+
+sqlite3* OpenHandle(const QString& path, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const int extended = db ? sqlite3_extended_errcode(db) : rc;
+        const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        sqlite3_close_v2(db);
+        throw SqliteError(extended, detail);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // A second program waits this long for the lock before it is told the file is in use.
+    sqlite3_busy_timeout(db, 200);
+    return db;
+}
+
+qint64 PragmaNumber(Connection& conn, const char* sql) {
+    Statement st = conn.Prepare(std::string(sql));
+    return st.Step() ? st.Long(0) : 0;
+}
+
+// Durable commits: the log is synced at every commit, so a change that has been reported written
+// survives the program being killed or the machine losing power.
+void UseDurableLog(Connection& conn) {
+    Statement st = conn.Prepare(std::string("PRAGMA journal_mode = WAL"));
+    const QString mode = st.Step() ? st.Text(0) : QString();
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        throw StoreError(SQLITE_CANTOPEN, QStringLiteral("The database's log cannot be created beside it."));
+    }
+}
+
+void ApplyConnectionSettings(Connection& conn) {
+    conn.Exec("PRAGMA synchronous = FULL");
+    conn.Exec("PRAGMA journal_size_limit = 1048576");
+    conn.Exec("PRAGMA foreign_keys = OFF");
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Workspace::CreateDatabase(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        throw StoreError(StoreErrorCode::FileExists, QStringLiteral("The file already exists."));
+    }
+    RemoveCompanionFiles(path);
+    auto conn = std::make_shared<Connection>(OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path);
+    conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
+    conn->Exec("PRAGMA page_size = 4096");
+    UseDurableLog(*conn);
+    ApplyConnectionSettings(*conn);
+    conn->Exec("BEGIN IMMEDIATE");
+    try {
+        conn->Exec(QStringLiteral("PRAGMA application_id = %1").arg(kHorolanApplicationId).toUtf8().constData());
+        conn->Exec(QStringLiteral("PRAGMA user_version = %1").arg(kHorolanSchemaVersion).toUtf8().constData());
+        conn->Exec(SchemaSql().toUtf8().constData());
+        conn->Exec("COMMIT");
+    } catch (const StoreError&) {
+        sqlite3_exec(conn->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return std::make_unique<Database>(conn);
+}
+
+std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        throw StoreError(SQLITE_CANTOPEN, QStringLiteral("The file does not exist."));
+    }
+    if (!info.isFile()) {
+        throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
+    }
+    CheckHeader(path);
+    auto conn = std::make_shared<Connection>(OpenHandle(path, SQLITE_OPEN_READWRITE), path);
+    if (sqlite3_db_readonly(conn->Handle(), "main") == 1) {
+        throw StoreError(SQLITE_READONLY,
+                         QStringLiteral("The database is read-only: it cannot be changed, so it cannot be used."));
+    }
+    // Held from the first read until the file is closed: no other program can open it meanwhile.
+    conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
+    const qint64 applicationId = PragmaNumber(*conn, "PRAGMA application_id");
+    if (applicationId != kHorolanApplicationId) {
+        throw StoreError(StoreErrorCode::NotAHorolanDatabase,
+                         QStringLiteral("The file is not a Horolan database; it may belong to another program."));
+    }
+    UseDurableLog(*conn);
+    ApplyConnectionSettings(*conn);
+    // A first write takes the exclusive lock now and proves that the file and its folder can be
+    // written, so a read-only place is refused here rather than at the first keystroke.
+    const qint64 version = PragmaNumber(*conn, "PRAGMA user_version");
+    conn->Exec(QStringLiteral("PRAGMA user_version = %1").arg(version).toUtf8().constData());
+    return std::make_unique<Database>(conn);
+}
+
+void Workspace::CompactDatabase(const QString& source, const QString& destination) {
+    if (QFileInfo::exists(destination)) {
+        throw StoreError(StoreErrorCode::FileExists, QStringLiteral("The file %1 already exists.").arg(destination));
+    }
+    {
+        std::unique_ptr<Database> db = OpenDatabase(source);
+        auto conn = db->SharedConnection();
+        Statement st = conn->Prepare(std::string("VACUUM INTO ?1"));
+        st.BindText(1, destination);
+        st.Run();
+    }
+    if (!SyncFile(destination)) {
+        throw StoreError(SQLITE_IOERR, QStringLiteral("The compacted copy could not be written to disk."));
+    }
+}
+
+bool SyncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void RemoveCompanionFiles(const QString& path) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        QFile::remove(path + QLatin1String(suffix));
+    }
+}

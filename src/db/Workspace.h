@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "Database.h"
+
+// Workspaces(0): creates, opens and compacts database files.
+class Workspace {
+public:
+    // Makes a new, empty database file marked as a Horolan database, with the full schema. Raises
+    // StoreError when a file of that name exists or it cannot be written.
+    static std::unique_ptr<Database> CreateDatabase(const QString& path);
+
+    // Opens a Horolan database for exclusive use. Raises StoreError when the file does not exist,
+    // is not a database, is another program's database, is damaged, cannot be written, or is open
+    // in another program.
+    static std::unique_ptr<Database> OpenDatabase(const QString& path);
+
+    // Writes a compacted copy of the closed database `source` to `destination`, a file that must
+    // not exist yet; the copy is synced to disk before this returns.
+    static void CompactDatabase(const QString& source, const QString& destination);
+};
+
+// Flushes a file, or a folder's entries, to disk; false when that failed.
+bool SyncFile(const QString& path);
+bool SyncFolder(const QString& folder);
+
+// Removes the files SQLite may keep beside a database (its log and journal), so that no stale log
+// is replayed into another file put under that name.
+void RemoveCompanionFiles(const QString& path);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Dialogs.h"
+
+// One dialog the program asked for, as it asked.
+struct DialogCall {
+    QString Kind;  // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Modal"
+    QString Text;
+    QString Title;
+    MsgIcon Icon = MsgIcon::None;
+    MsgButtons Buttons = MsgButtons::OK;
+    FileDialogSetup Setup;
+    QString WindowName;  // the object name of a modal window
+};
+
+// Plays the answers a test scripted, in order, and records every call. A call the script did not
+// expect, or one that differs from what was expected, fails the test; so does an expectation
+// still unused when the script is destroyed.
+class ScriptedDialogs final : public Dialogs {
+public:
+    ~ScriptedDialogs() override;
+
+    ScriptedDialogs& ExpectMsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons,
+                                  MsgResult answer = MsgResult::OK);
+    ScriptedDialogs& ExpectInputBox(const QString& prompt, const QString& title, std::optional<QString> answer);
+    ScriptedDialogs& ExpectOpenFile(std::optional<QString> answer);
+    ScriptedDialogs& ExpectSaveFile(std::optional<QString> answer);
+    // The driver gets the window, works it as a user would and closes it; the call then returns.
+    ScriptedDialogs& ExpectModal(const QString& windowName, std::function<void(QWidget&)> driver);
+
+    const std::vector<DialogCall>& Calls() const { return calls_; }
+    bool Finished() const { return script_.empty(); }
+
+    MsgResult MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> OpenFileName(const FileDialogSetup& setup) override;
+    std::optional<QString> SaveFileName(const FileDialogSetup& setup) override;
+    void ShowModal(QWidget& window) override;
+
+private:
+    struct Step {
+        DialogCall expected;
+        MsgResult answer = MsgResult::OK;
+        std::optional<QString> text;
+        std::function<void(QWidget&)> driver;
+    };
+    // The next step if it is of this kind; otherwise fails the test and gives nothing.
+    std::optional<Step> Next(const DialogCall& call);
+
+    std::deque<Step> script_;
+    std::vector<DialogCall> calls_;
+};
