@@ -1,0 +1,13 @@
+#include "AppState.h"
+
+#include "StoreError.h"
+
+void AppState::CloseDatabase() {
+    SessionsRS.reset();
+    ClientsRS.reset();
+    ProjectsRS.reset();
+    if (CurrentDb) {
+        PassOver([&] { CurrentDb->Close(); });
+    }
+    CurrentDb.reset();
+}
