@@ -1,3 +1,5 @@
 #include "Clock.h"
 
-DateTime SystemClock::Now() const { return DateTime::FromQDateTime(QDateTime::currentDateTime()); }
+DateTime SystemClock::Now() const {
+    return DateTime::FromQDateTime(QDateTime::currentDateTime());
+}

@@ -4,12 +4,12 @@
 
 // Where "now" comes from. The program reads the system clock; tests set and advance a fake one.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime Now() const = 0;
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     DateTime Now() const override;
 };

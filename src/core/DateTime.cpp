@@ -58,8 +58,8 @@ int ParseDigits(QStringView text, qsizetype from, qsizetype count, bool& ok) {
 }  // namespace
 
 DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second) {
-    const qint64 days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                        EpochOffsetDays;
+    const qint64 days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - EpochOffsetDays;
     return DateTime(days * SecondsPerDay + hour * 3600LL + minute * 60LL + second);
 }
 
@@ -96,15 +96,29 @@ DateTime DateTime::FromQDateTime(const QDateTime& value) {
     return FromParts(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
 }
 
-qint64 DateTime::SerialDay() const { return FloorDiv(seconds_, SecondsPerDay); }
+qint64 DateTime::SerialDay() const {
+    return FloorDiv(seconds_, SecondsPerDay);
+}
 
-int DateTime::Year() const { return static_cast<int>(CivilFromDays(SerialDay() + EpochOffsetDays).year); }
-int DateTime::Month() const { return static_cast<int>(CivilFromDays(SerialDay() + EpochOffsetDays).month); }
-int DateTime::Day() const { return static_cast<int>(CivilFromDays(SerialDay() + EpochOffsetDays).day); }
+int DateTime::Year() const {
+    return static_cast<int>(CivilFromDays(SerialDay() + EpochOffsetDays).year);
+}
+int DateTime::Month() const {
+    return static_cast<int>(CivilFromDays(SerialDay() + EpochOffsetDays).month);
+}
+int DateTime::Day() const {
+    return static_cast<int>(CivilFromDays(SerialDay() + EpochOffsetDays).day);
+}
 
-int DateTime::Hour() const { return static_cast<int>((seconds_ - SerialDay() * SecondsPerDay) / 3600); }
-int DateTime::Minute() const { return static_cast<int>((seconds_ - SerialDay() * SecondsPerDay) / 60 % 60); }
-int DateTime::Second() const { return static_cast<int>((seconds_ - SerialDay() * SecondsPerDay) % 60); }
+int DateTime::Hour() const {
+    return static_cast<int>((seconds_ - SerialDay() * SecondsPerDay) / 3600);
+}
+int DateTime::Minute() const {
+    return static_cast<int>((seconds_ - SerialDay() * SecondsPerDay) / 60 % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>((seconds_ - SerialDay() * SecondsPerDay) % 60);
+}
 
 QString DateTime::ToIso() const {
     const Civil c = CivilFromDays(SerialDay() + EpochOffsetDays);

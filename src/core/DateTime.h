@@ -12,7 +12,7 @@
 // the program has always used (1 January 100 is day -657434). Stored in databases as
 // "YYYY-MM-DD HH:MM:SS" text, which sorts in time order.
 class DateTime {
-public:
+  public:
     static constexpr qint64 SecondsPerDay = 86400;
 
     constexpr DateTime() = default;
@@ -41,7 +41,7 @@ public:
     constexpr qint64 operator-(const DateTime& other) const { return seconds_ - other.seconds_; }
     constexpr DateTime operator+(qint64 seconds) const { return DateTime(seconds_ + seconds); }
 
-private:
+  private:
     constexpr explicit DateTime(qint64 seconds) : seconds_(seconds) {}
     qint64 seconds_ = 0;
 };

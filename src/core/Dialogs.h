@@ -26,7 +26,7 @@ struct FileDialogSetup {
 // Every message box, prompt, common dialog and modal window of the program goes through this one
 // interface: the program shows real dialogs, tests script the answers and record what was asked.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     virtual MsgResult MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) = 0;

@@ -21,7 +21,9 @@ ElapsedSpan SplitSeconds(qint64 seconds) {
     return span;
 }
 
-ElapsedSpan SplitElapsed(DateTime start, DateTime end) { return SplitSeconds(end - start); }
+ElapsedSpan SplitElapsed(DateTime start, DateTime end) {
+    return SplitSeconds(end - start);
+}
 
 QString ElapsedSpanText(const ElapsedSpan& span) {
     return QStringLiteral("%1%2:%3")
@@ -30,4 +32,6 @@ QString ElapsedSpanText(const ElapsedSpan& span) {
         .arg(span.Minutes, 2, 10, QLatin1Char('0'));
 }
 
-QString ElapsedTimeText(DateTime start, DateTime end) { return ElapsedSpanText(SplitElapsed(start, end)); }
+QString ElapsedTimeText(DateTime start, DateTime end) {
+    return ElapsedSpanText(SplitElapsed(start, end));
+}

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
-qint64 RoundHalfEven(double value) { return static_cast<qint64>(std::nearbyint(value)); }
+qint64 RoundHalfEven(double value) {
+    return static_cast<qint64>(std::nearbyint(value));
+}
 
 QString PlainNumberText(qint64 value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);

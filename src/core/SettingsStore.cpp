@@ -4,7 +4,9 @@
 #include <limits>
 
 namespace {
-QString Joined(const QString& section, const QString& key) { return (section + u'/' + key).toLower(); }
+QString Joined(const QString& section, const QString& key) {
+    return (section + u'/' + key).toLower();
+}
 }  // namespace
 
 qint16 SettingsStore::ReadInt16(const QString& section, const QString& key, qint16 defaultValue) const {
@@ -65,15 +67,17 @@ bool MemorySettingsStore::Contains(const QString& section, const QString& key) c
 }
 
 IniSettingsStore::IniSettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Horolan"),
-                                            QStringLiteral("Horolan"))) {}
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            QStringLiteral("Horolan"), QStringLiteral("Horolan"))) {}
 
 IniSettingsStore::IniSettingsStore(const QString& fileName)
     : settings_(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
 
 IniSettingsStore::~IniSettingsStore() = default;
 
-QString IniSettingsStore::FileName() const { return settings_->fileName(); }
+QString IniSettingsStore::FileName() const {
+    return settings_->fileName();
+}
 
 // QSettings matches names by case on this platform, so the spelling already stored is looked up
 // and used; a new section or key keeps the spelling of its first write.
@@ -99,7 +103,8 @@ QString IniSettingsStore::StoredKey(const QString& group, const QString& key) co
     return key;
 }
 
-QString IniSettingsStore::Read(const QString& section, const QString& key, const QString& defaultValue) const {
+QString IniSettingsStore::Read(const QString& section, const QString& key,
+                               const QString& defaultValue) const {
     const QString group = StoredGroup(section);
     const QVariant value = settings_->value(group + u'/' + StoredKey(group, key));
     return value.isValid() ? value.toString() : defaultValue;
@@ -112,4 +117,6 @@ void IniSettingsStore::Write(const QString& section, const QString& key, const Q
     settings_->sync();
 }
 
-void IniSettingsStore::Sync() { settings_->sync(); }
+void IniSettingsStore::Sync() {
+    settings_->sync();
+}

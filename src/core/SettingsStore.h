@@ -9,7 +9,7 @@ class QSettings;
 // The per-user store of text values, addressed by section and key. Section and key names match
 // without regard to case: a value written under "Start UP" is read back under "Start Up".
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     virtual QString Read(const QString& section, const QString& key, const QString& defaultValue) const = 0;
@@ -30,19 +30,19 @@ public:
 
 // Kept in memory only: for tests.
 class MemorySettingsStore final : public SettingsStore {
-public:
+  public:
     QString Read(const QString& section, const QString& key, const QString& defaultValue) const override;
     void Write(const QString& section, const QString& key, const QString& value) override;
     bool Contains(const QString& section, const QString& key) const;
 
-private:
+  private:
     QMap<QString, QString> values_;  // "section/key", lower case
 };
 
 // An INI file: the user's own (Qt's per-user location for organisation and application "Horolan"),
 // or a file named by the caller.
 class IniSettingsStore final : public SettingsStore {
-public:
+  public:
     IniSettingsStore();
     explicit IniSettingsStore(const QString& fileName);
     ~IniSettingsStore() override;
@@ -52,7 +52,7 @@ public:
     void Sync() override;
     QString FileName() const;
 
-private:
+  private:
     QString StoredGroup(const QString& section) const;
     QString StoredKey(const QString& group, const QString& key) const;
     std::unique_ptr<QSettings> settings_;

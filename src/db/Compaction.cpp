@@ -31,7 +31,7 @@ CompactionFiles CompactionFileNames(const QString& databasePath) {
     files.Database = databasePath;
     const QString folder = databasePath.left(LastSeparator(databasePath) + 1);
     files.Scratch = folder + QStringLiteral("vaxor000.mdb");
-    if (QFileInfo(files.Scratch) == QFileInfo(databasePath)) {
+    if (QFileInfo(files.Scratch).absoluteFilePath() == QFileInfo(databasePath).absoluteFilePath()) {
         files.Scratch = folder + QStringLiteral("vaxor001.mdb");  // never the database itself
     }
     files.Backup = databasePath.left(std::max<qsizetype>(0, databasePath.size() - 3)) + QStringLiteral("bak");
@@ -49,7 +49,8 @@ CompactionResult CompactDatabaseFile(const QString& databasePath, const Compacti
 
     if (QFileInfo::exists(files.Scratch) &&
         (failed(CompactionStep::RemoveStaleScratch) || !QFile::remove(files.Scratch))) {
-        return CompactionResult{false, QStringLiteral("The leftover file %1 could not be removed.").arg(files.Scratch)};
+        return CompactionResult{
+            false, QStringLiteral("The leftover file %1 could not be removed.").arg(files.Scratch)};
     }
     RemoveCompanionFiles(files.Scratch);
 
@@ -78,7 +79,8 @@ CompactionResult CompactDatabaseFile(const QString& databasePath, const Compacti
 
     RemoveCompanionFiles(files.Database);
     if (failed(CompactionStep::ReplaceDatabase) ||
-        ::rename(QFile::encodeName(files.Scratch).constData(), QFile::encodeName(files.Database).constData()) != 0) {
+        ::rename(QFile::encodeName(files.Scratch).constData(),
+                 QFile::encodeName(files.Database).constData()) != 0) {
         return give_up(QStringLiteral("The compacted copy could not take the database's place."));
     }
 

@@ -7,7 +7,9 @@
 
 Statement::Statement(Connection& connection, sqlite3_stmt* stmt) : connection_(connection), stmt_(stmt) {}
 
-Statement::~Statement() { connection_.Release(stmt_); }
+Statement::~Statement() {
+    connection_.Release(stmt_);
+}
 
 Statement& Statement::Bind(int position, const Value& value) {
     int rc = SQLITE_OK;
@@ -33,8 +35,8 @@ Statement& Statement::Bind(int position, qint64 value) {
 
 Statement& Statement::BindText(int position, const QString& value) {
     const QByteArray utf8 = value.toUtf8();
-    if (sqlite3_bind_text(stmt_, position, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT) !=
-        SQLITE_OK) {
+    if (sqlite3_bind_text(stmt_, position, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
         connection_.Fail();
     }
     return *this;
@@ -59,9 +61,13 @@ void Statement::Run() {
     }
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
-qint64 Statement::Long(int column) const { return sqlite3_column_int64(stmt_, column); }
+qint64 Statement::Long(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
 QString Statement::Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -70,13 +76,15 @@ QString Statement::Text(int column) const {
 
 Value Statement::Read(int column, const FieldDef& field) const {
     switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_NULL: return Value();
+        case SQLITE_NULL:
+            return Value();
         case SQLITE_INTEGER:
             if (field.Type == FieldType::Long) {
                 return Value(Long(column));
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (field.Type == FieldType::Date) {
         if (const auto date = DateTime::FromIso(Text(column))) {
@@ -91,7 +99,9 @@ Value Statement::Read(int column, const FieldDef& field) const {
 
 Connection::Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+    Close();
+}
 
 sqlite3* Connection::Handle() const {
     if (db_ == nullptr) {
@@ -169,10 +179,13 @@ Value ToStored(const Value& value, const FieldDef& field) {
         return value;
     }
     switch (field.Type) {
-        case FieldType::Long: return Value(value.ToLong());
-        case FieldType::Date: return Value(value.ToDate().ToIso());
+        case FieldType::Long:
+            return Value(value.ToLong());
+        case FieldType::Date:
+            return Value(value.ToDate().ToIso());
         case FieldType::Text:
-        case FieldType::Memo: return Value(value.ToText());
+        case FieldType::Memo:
+            return Value(value.ToText());
     }
     return value;
 }

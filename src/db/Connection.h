@@ -17,7 +17,7 @@ class Connection;
 
 // A prepared statement borrowed from its connection's cache; reset and unbound when released.
 class Statement {
-public:
+  public:
     Statement(Connection& connection, sqlite3_stmt* stmt);
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -36,7 +36,7 @@ public:
     // The column read as a value of the field's type.
     Value Read(int column, const FieldDef& field) const;
 
-private:
+  private:
     Connection& connection_;
     sqlite3_stmt* stmt_;
 };
@@ -45,7 +45,7 @@ private:
 // recordsets when rows they hold may be stale. Shared by the Database and its recordsets, so a
 // recordset outliving a closed database reports an error instead of crashing.
 class Connection {
-public:
+  public:
     explicit Connection(sqlite3* db, QString path);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -57,7 +57,7 @@ public:
 
     Statement Prepare(const std::string& sql);  // cached by its text
     Statement Prepare(const QString& sql) { return Prepare(sql.toStdString()); }
-    void Exec(const char* sql);             // a statement with no values, run at once
+    void Exec(const char* sql);  // a statement with no values, run at once
     void Close();
 
     quint64 Generation() const { return generation_; }
@@ -65,7 +65,7 @@ public:
 
     [[noreturn]] void Fail() const;  // raises the StoreError for the handle's last error
 
-private:
+  private:
     friend class Statement;
     void Release(sqlite3_stmt* stmt);
 

@@ -30,8 +30,9 @@ std::unique_ptr<TableRecordset> Database::OpenTable(const QString& table, const 
             }
         }
         if (matched != static_cast<int>(def->Fields.size())) {
-            throw StoreError(StoreErrorCode::TableMissing,
-                             QStringLiteral("The table %1 is missing from the database or incomplete.").arg(def->Name));
+            throw StoreError(
+                StoreErrorCode::TableMissing,
+                QStringLiteral("The table %1 is missing from the database or incomplete.").arg(def->Name));
         }
     }
     return std::make_unique<TableRecordset>(connection_, *def, index);
@@ -47,7 +48,8 @@ std::unique_ptr<Dynaset> Database::OpenDynaset(const QString& table, const QStri
     {
         Statement st = connection_->Prepare(select);
         for (std::size_t i = 0; i < values.size(); ++i) {
-            st.Bind(static_cast<int>(i + 1), values[i].IsDate() ? Value(values[i].ToDate().ToIso()) : values[i]);
+            st.Bind(static_cast<int>(i + 1),
+                    values[i].IsDate() ? Value(values[i].ToDate().ToIso()) : values[i]);
         }
         while (st.Step()) {
             keys.push_back(st.Long(0));
@@ -68,7 +70,8 @@ qint64 Database::Execute(const QString& sql, const std::vector<Value>& values) {
     try {
         Statement st = conn.Prepare(sql);
         for (std::size_t i = 0; i < values.size(); ++i) {
-            st.Bind(static_cast<int>(i + 1), values[i].IsDate() ? Value(values[i].ToDate().ToIso()) : values[i]);
+            st.Bind(static_cast<int>(i + 1),
+                    values[i].IsDate() ? Value(values[i].ToDate().ToIso()) : values[i]);
         }
         st.Run();
         const qint64 changed = sqlite3_changes64(db);
@@ -79,14 +82,17 @@ qint64 Database::Execute(const QString& sql, const std::vector<Value>& values) {
         if (outer) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         } else {
-            sqlite3_exec(db, "ROLLBACK TO execute_statement; RELEASE execute_statement", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "ROLLBACK TO execute_statement; RELEASE execute_statement", nullptr, nullptr,
+                         nullptr);
         }
         conn.Changed();
         throw;
     }
 }
 
-Database::Transaction::Transaction(Database& db) : db_(db) { db_.connection_->Exec("BEGIN IMMEDIATE"); }
+Database::Transaction::Transaction(Database& db) : db_(db) {
+    db_.connection_->Exec("BEGIN IMMEDIATE");
+}
 
 Database::Transaction::~Transaction() {
     if (open_ && db_.connection_->IsOpen()) {

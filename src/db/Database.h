@@ -11,7 +11,7 @@
 // An open database file. Opened for exclusive use: while it is open no other program can open it.
 // Every change is committed and synced to disk before the call that made it returns.
 class Database {
-public:
+  public:
     explicit Database(std::shared_ptr<Connection> connection);
     ~Database();
     Database(const Database&) = delete;
@@ -36,12 +36,12 @@ public:
     // Groups many changes into one commit; a change that fails inside it is undone alone. Changes
     // are kept only when Commit is called before the guard ends.
     class Transaction {
-    public:
+      public:
         explicit Transaction(Database& db);
         ~Transaction();
         void Commit();
 
-    private:
+      private:
         Database& db_;
         bool open_ = true;
     };
@@ -51,6 +51,6 @@ public:
 
     std::shared_ptr<Connection> SharedConnection() const { return connection_; }
 
-private:
+  private:
     std::shared_ptr<Connection> connection_;
 };

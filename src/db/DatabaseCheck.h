@@ -10,7 +10,7 @@
 // pass them to the placeholders "No Client" and "No Project Allocated". Every failing step is
 // passed over: the row stays as it was and the scan goes on. Counts are 64-bit: any table size.
 class DatabaseCheck {
-public:
+  public:
     // `sessions` may be null: the opening of a database runs the check before it opens Sessions.
     DatabaseCheck(Database& db, TableRecordset& clients, TableRecordset& projects, TableRecordset* sessions);
 
@@ -25,7 +25,7 @@ public:
 
     qint64 PlaceholderClientNo() const { return placeholderClient_; }
 
-private:
+  private:
     std::vector<qint64> Orphans(const char* sql);
     bool FindPlaceholderProject();
 

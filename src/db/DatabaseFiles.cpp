@@ -17,7 +17,9 @@ qint64 CreateNewDatabase(const QString& path) {
     }
 }
 
-std::unique_ptr<Database> OpenDatabaseExclusive(const QString& path) { return Workspace::OpenDatabase(path); }
+std::unique_ptr<Database> OpenDatabaseExclusive(const QString& path) {
+    return Workspace::OpenDatabase(path);
+}
 
 std::unique_ptr<TableRecordset> OpenProjectsTable(Database& db) {
     return db.OpenTable(QStringLiteral("Projects"), QStringLiteral("ProjectTitle"));

@@ -69,7 +69,9 @@ void Dynaset::RowDeleted(qint64 key) {
     positionIsGap_ = true;
 }
 
-qint64 Dynaset::AbsolutePosition() const { return HasCurrent() ? position_ : -1; }
+qint64 Dynaset::AbsolutePosition() const {
+    return HasCurrent() ? position_ : -1;
+}
 
 void Dynaset::BookmarkReached(qint64 key) {
     positionIsGap_ = false;

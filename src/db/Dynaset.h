@@ -6,7 +6,7 @@
 // found, in the query's order, and reads each row by its key when it becomes current. Rows added
 // through it join the end; rows deleted through it leave it.
 class Dynaset final : public Recordset {
-public:
+  public:
     // `keys` are the counter values of the rows, in order.
     Dynaset(std::shared_ptr<Connection> connection, const TableDef& table, std::vector<qint64> keys);
 
@@ -19,7 +19,7 @@ public:
     // The position of the current row, 0-based; -1 when there is none.
     qint64 AbsolutePosition() const;
 
-private:
+  private:
     void RowAdded(qint64 key) override { keys_.push_back(key); }
     void RowDeleted(qint64 key) override;
     void BookmarkReached(qint64 key) override;

@@ -105,9 +105,8 @@ void Recordset::SetField(const QString& name, const Value& value) {
                              .arg(field.Name));
     }
     const Value stored = ToStored(value, field);  // raises for a value of the wrong kind
-    buffer_[static_cast<std::size_t>(index)] = field.Type == FieldType::Date && !value.IsNull()
-                                                   ? Value(value.ToDate())
-                                                   : stored;
+    buffer_[static_cast<std::size_t>(index)] =
+        field.Type == FieldType::Date && !value.IsNull() ? Value(value.ToDate()) : stored;
     changed_[static_cast<std::size_t>(index)] = true;
 }
 
@@ -153,7 +152,8 @@ void Recordset::Update() {
                 marks << QStringLiteral("?%1").arg(i);
             }
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(QuoteName(table_.Name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+                      .arg(QuoteName(table_.Name), names.join(QLatin1String(", ")),
+                           marks.join(QLatin1String(", ")));
         }
         Statement st = conn.Prepare(sql);
         for (std::size_t i = 0; i < values.size(); ++i) {

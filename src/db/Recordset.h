@@ -16,7 +16,7 @@
 // Rows are read by key when they become current and read again when the database has changed
 // since, so a row changed through another recordset is never shown stale.
 class Recordset {
-public:
+  public:
     using Bookmark = qint64;
 
     virtual ~Recordset() = default;
@@ -56,7 +56,7 @@ public:
     const TableDef& Table() const { return table_; }
     void Close();
 
-protected:
+  protected:
     enum class EditMode { None, Edit, AddNew };
 
     Recordset(std::shared_ptr<Connection> connection, const TableDef& table);
@@ -84,7 +84,7 @@ protected:
     bool bof_ = true;
     bool noMatch_ = false;
 
-private:
+  private:
     int RequireField(const QString& name) const;
     void RequireCurrent() const;
     QString SelectRowSql() const;

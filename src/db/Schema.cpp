@@ -32,7 +32,8 @@ const FieldDef& TableDef::CounterField() const {
 const std::vector<TableDef>& SchemaTables() {
     static const std::vector<TableDef> tables = {
         {QStringLiteral("Clients"),
-         {{QStringLiteral("ClientNo"), FieldType::Long, 4, true}, {QStringLiteral("Client"), FieldType::Text, 50}},
+         {{QStringLiteral("ClientNo"), FieldType::Long, 4, true},
+          {QStringLiteral("Client"), FieldType::Text, 50}},
          {{QStringLiteral("ClientID"), QStringLiteral("ClientNo"), false, true, false},
           {QStringLiteral("ClientName"), QStringLiteral("Client"), true, true, true}}},
         {QStringLiteral("Projects"),

@@ -47,10 +47,17 @@ QString ConstraintText(int extended, const QString& detail) {
     QString text;
     switch (extended) {
         case SQLITE_CONSTRAINT_UNIQUE:
-        case SQLITE_CONSTRAINT_PRIMARYKEY: text = RuleMessage(kUniqueTexts, detail); break;
-        case SQLITE_CONSTRAINT_NOTNULL: text = RuleMessage(kNotNullTexts, detail); break;
-        case SQLITE_CONSTRAINT_CHECK: text = RuleMessage(kCheckTexts, detail); break;
-        default: break;
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            text = RuleMessage(kUniqueTexts, detail);
+            break;
+        case SQLITE_CONSTRAINT_NOTNULL:
+            text = RuleMessage(kNotNullTexts, detail);
+            break;
+        case SQLITE_CONSTRAINT_CHECK:
+            text = RuleMessage(kCheckTexts, detail);
+            break;
+        default:
+            break;
     }
     return text.isEmpty() ? QStringLiteral("The change breaks a rule of the database: ") + detail : text;
 }
@@ -61,21 +68,38 @@ StoreError SqliteError(int extended, const QString& detail) {
     const int primary = extended & 0xff;
     QString text;
     switch (primary) {
-        case SQLITE_CONSTRAINT: text = ConstraintText(extended, detail); break;
+        case SQLITE_CONSTRAINT:
+            text = ConstraintText(extended, detail);
+            break;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: text = QStringLiteral("The database is in use by another program."); break;
-        case SQLITE_NOTADB: text = QStringLiteral("The file is not a database."); break;
-        case SQLITE_CORRUPT: text = QStringLiteral("The database file is damaged."); break;
-        case SQLITE_FULL: text = QStringLiteral("The disk is full."); break;
+        case SQLITE_LOCKED:
+            text = QStringLiteral("The database is in use by another program.");
+            break;
+        case SQLITE_NOTADB:
+            text = QStringLiteral("The file is not a database.");
+            break;
+        case SQLITE_CORRUPT:
+            text = QStringLiteral("The database file is damaged.");
+            break;
+        case SQLITE_FULL:
+            text = QStringLiteral("The disk is full.");
+            break;
         case SQLITE_READONLY:
             text = QStringLiteral("The database cannot be changed: the file or its folder is read-only.");
             break;
         case SQLITE_CANTOPEN:
-            text = QStringLiteral("The file cannot be opened: check that its folder exists and can be written to.");
+            text = QStringLiteral(
+                "The file cannot be opened: check that its folder exists and can be written to.");
             break;
-        case SQLITE_IOERR: text = QStringLiteral("The disk could not be read or written."); break;
-        case SQLITE_PERM: text = QStringLiteral("Access to the file was denied."); break;
-        case SQLITE_NOMEM: text = QStringLiteral("There is not enough memory."); break;
+        case SQLITE_IOERR:
+            text = QStringLiteral("The disk could not be read or written.");
+            break;
+        case SQLITE_PERM:
+            text = QStringLiteral("Access to the file was denied.");
+            break;
+        case SQLITE_NOMEM:
+            text = QStringLiteral("There is not enough memory.");
+            break;
         default:
             text = QString::fromUtf8(sqlite3_errstr(primary));
             if (!text.isEmpty()) {

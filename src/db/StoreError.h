@@ -6,13 +6,13 @@
 // A failure of the record store: a number (SQLite's primary result code, or one of the store's own
 // codes below) and a message a user can read.
 class StoreError : public std::runtime_error {
-public:
+  public:
     StoreError(int number, const QString& message);
 
     int Number() const { return number_; }
     const QString& Message() const { return message_; }
 
-private:
+  private:
     int number_;
     QString message_;
 };

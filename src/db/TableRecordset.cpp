@@ -2,7 +2,8 @@
 
 #include "StoreError.h"
 
-TableRecordset::TableRecordset(std::shared_ptr<Connection> connection, const TableDef& table, const QString& index)
+TableRecordset::TableRecordset(std::shared_ptr<Connection> connection, const TableDef& table,
+                               const QString& index)
     : Recordset(std::move(connection), table), index_(nullptr), indexField_(0) {
     SetIndex(index);
 }
@@ -23,7 +24,9 @@ void TableRecordset::SetIndex(const QString& name) {
     CancelEditSilently();
 }
 
-bool TableRecordset::OnCounter() const { return table_.Fields[static_cast<std::size_t>(indexField_)].Counter; }
+bool TableRecordset::OnCounter() const {
+    return table_.Fields[static_cast<std::size_t>(indexField_)].Counter;
+}
 
 // Rows are ordered by (key, counter); NULL keys come first. Each query is one index range scan.
 QString TableRecordset::Sql(Query query) const {
@@ -33,22 +36,32 @@ QString TableRecordset::Sql(Query query) const {
     const QString head = QStringLiteral("SELECT %1 FROM %2 ").arg(c, t);
     if (OnCounter()) {
         switch (query) {
-            case Query::First: return head + QStringLiteral("ORDER BY %1 LIMIT 1").arg(c);
-            case Query::Last: return head + QStringLiteral("ORDER BY %1 DESC LIMIT 1").arg(c);
-            case Query::NextKey: return head + QStringLiteral("WHERE %1 > ?2 ORDER BY %1 LIMIT 1").arg(c);
-            case Query::PreviousKey: return head + QStringLiteral("WHERE %1 < ?2 ORDER BY %1 DESC LIMIT 1").arg(c);
-            case Query::Seek: return head + QStringLiteral("WHERE %1 = ?1").arg(c);
-            default: return QString();
+            case Query::First:
+                return head + QStringLiteral("ORDER BY %1 LIMIT 1").arg(c);
+            case Query::Last:
+                return head + QStringLiteral("ORDER BY %1 DESC LIMIT 1").arg(c);
+            case Query::NextKey:
+                return head + QStringLiteral("WHERE %1 > ?2 ORDER BY %1 LIMIT 1").arg(c);
+            case Query::PreviousKey:
+                return head + QStringLiteral("WHERE %1 < ?2 ORDER BY %1 DESC LIMIT 1").arg(c);
+            case Query::Seek:
+                return head + QStringLiteral("WHERE %1 = ?1").arg(c);
+            default:
+                return QString();
         }
     }
     switch (query) {
-        case Query::First: return head + QStringLiteral("ORDER BY %1, %2 LIMIT 1").arg(k, c);
-        case Query::Last: return head + QStringLiteral("ORDER BY %1 DESC, %2 DESC LIMIT 1").arg(k, c);
+        case Query::First:
+            return head + QStringLiteral("ORDER BY %1, %2 LIMIT 1").arg(k, c);
+        case Query::Last:
+            return head + QStringLiteral("ORDER BY %1 DESC, %2 DESC LIMIT 1").arg(k, c);
         case Query::NextSameKey:
             return head + QStringLiteral("WHERE %1 = ?1 AND %2 > ?2 ORDER BY %1, %2 LIMIT 1").arg(k, c);
-        case Query::NextKey: return head + QStringLiteral("WHERE %1 > ?1 ORDER BY %1, %2 LIMIT 1").arg(k, c);
+        case Query::NextKey:
+            return head + QStringLiteral("WHERE %1 > ?1 ORDER BY %1, %2 LIMIT 1").arg(k, c);
         case Query::PreviousSameKey:
-            return head + QStringLiteral("WHERE %1 = ?1 AND %2 < ?2 ORDER BY %1 DESC, %2 DESC LIMIT 1").arg(k, c);
+            return head +
+                   QStringLiteral("WHERE %1 = ?1 AND %2 < ?2 ORDER BY %1 DESC, %2 DESC LIMIT 1").arg(k, c);
         case Query::PreviousKey:
             return head + QStringLiteral("WHERE %1 < ?1 ORDER BY %1 DESC, %2 DESC LIMIT 1").arg(k, c);
         case Query::NextAfterNull:
@@ -59,7 +72,8 @@ QString TableRecordset::Sql(Query query) const {
             return head + QStringLiteral("WHERE %1 IS NOT NULL ORDER BY %1, %2 LIMIT 1").arg(k, c);
         case Query::LastNull:
             return head + QStringLiteral("WHERE %1 IS NULL ORDER BY %2 DESC LIMIT 1").arg(k, c);
-        case Query::Seek: return head + QStringLiteral("WHERE %1 = ?1 ORDER BY %2 LIMIT 1").arg(k, c);
+        case Query::Seek:
+            return head + QStringLiteral("WHERE %1 = ?1 ORDER BY %2 LIMIT 1").arg(k, c);
     }
     return QString();
 }

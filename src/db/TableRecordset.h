@@ -9,7 +9,7 @@
 // queries on that index (the next row after the current key), so nothing is loaded beyond the
 // current row whatever the size of the table.
 class TableRecordset final : public Recordset {
-public:
+  public:
     TableRecordset(std::shared_ptr<Connection> connection, const TableDef& table, const QString& index);
 
     const QString& Index() const { return index_->Name; }
@@ -25,9 +25,20 @@ public:
     void MovePrevious() override;
     qint64 RecordCount() override;
 
-private:
-    enum class Query { First, Last, NextSameKey, NextKey, PreviousSameKey, PreviousKey, NextAfterNull,
-                       PreviousNull, FirstNonNull, LastNull, Seek };
+  private:
+    enum class Query {
+        First,
+        Last,
+        NextSameKey,
+        NextKey,
+        PreviousSameKey,
+        PreviousKey,
+        NextAfterNull,
+        PreviousNull,
+        FirstNonNull,
+        LastNull,
+        Seek
+    };
     bool OnCounter() const;
     QString Sql(Query query) const;
     // Runs a query that yields at most one key and makes that row current; false when none.

@@ -7,7 +7,7 @@
 
 // A field value: Null, a Long, a text (Text and Memo fields) or a date and time.
 class Value {
-public:
+  public:
     Value() = default;
     Value(int value) : data_(static_cast<qint64>(value)) {}
     Value(qint64 value) : data_(value) {}
@@ -28,6 +28,6 @@ public:
 
     bool operator==(const Value& other) const { return data_ == other.data_; }
 
-private:
+  private:
     std::variant<std::monostate, qint64, QString, DateTime> data_;
 };

@@ -25,7 +25,8 @@ quint32 BigEndian(const unsigned char* p, int bytes) {
 void CheckHeader(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw StoreError(SQLITE_CANTOPEN, QStringLiteral("The file cannot be read: ") + file.errorString() + u'.');
+        throw StoreError(SQLITE_CANTOPEN,
+                         QStringLiteral("The file cannot be read: ") + file.errorString() + u'.');
     }
     const QByteArray header = file.read(100);
     static const QByteArray magic("SQLite format 3\0", 16);
@@ -45,8 +46,9 @@ void CheckHeader(const QString& path) {
     }
     if (validFor == changeCounter && pageCount > 0 &&
         static_cast<quint64>(file.size()) < static_cast<quint64>(pageCount) * pageSize) {
-        throw StoreError(SQLITE_CORRUPT,
-                         QStringLiteral("The database file is damaged: it is shorter than its contents need."));
+        throw StoreError(
+            SQLITE_CORRUPT,
+            QStringLiteral("The database file is damaged: it is shorter than its contents need."));
     }
 }
 
@@ -93,15 +95,18 @@ std::unique_ptr<Database> Workspace::CreateDatabase(const QString& path) {
         throw StoreError(StoreErrorCode::FileExists, QStringLiteral("The file already exists."));
     }
     RemoveCompanionFiles(path);
-    auto conn = std::make_shared<Connection>(OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path);
+    auto conn =
+        std::make_shared<Connection>(OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path);
     conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
     conn->Exec("PRAGMA page_size = 4096");
     UseDurableLog(*conn);
     ApplyConnectionSettings(*conn);
     conn->Exec("BEGIN IMMEDIATE");
     try {
-        conn->Exec(QStringLiteral("PRAGMA application_id = %1").arg(kHorolanApplicationId).toUtf8().constData());
-        conn->Exec(QStringLiteral("PRAGMA user_version = %1").arg(kHorolanSchemaVersion).toUtf8().constData());
+        conn->Exec(
+            QStringLiteral("PRAGMA application_id = %1").arg(kHorolanApplicationId).toUtf8().constData());
+        conn->Exec(
+            QStringLiteral("PRAGMA user_version = %1").arg(kHorolanSchemaVersion).toUtf8().constData());
         conn->Exec(SchemaSql().toUtf8().constData());
         conn->Exec("COMMIT");
     } catch (const StoreError&) {
@@ -111,7 +116,7 @@ std::unique_ptr<Database> Workspace::CreateDatabase(const QString& path) {
     return std::make_unique<Database>(conn);
 }
 
-std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path) {
+std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forReading) {
     const QFileInfo info(path);
     if (!info.exists()) {
         throw StoreError(SQLITE_CANTOPEN, QStringLiteral("The file does not exist."));
@@ -122,15 +127,20 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path) {
     CheckHeader(path);
     auto conn = std::make_shared<Connection>(OpenHandle(path, SQLITE_OPEN_READWRITE), path);
     if (sqlite3_db_readonly(conn->Handle(), "main") == 1) {
-        throw StoreError(SQLITE_READONLY,
-                         QStringLiteral("The database is read-only: it cannot be changed, so it cannot be used."));
+        throw StoreError(
+            SQLITE_READONLY,
+            QStringLiteral("The database is read-only: it cannot be changed, so it cannot be used."));
     }
     // Held from the first read until the file is closed: no other program can open it meanwhile.
     conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
     const qint64 applicationId = PragmaNumber(*conn, "PRAGMA application_id");
     if (applicationId != kHorolanApplicationId) {
-        throw StoreError(StoreErrorCode::NotAHorolanDatabase,
-                         QStringLiteral("The file is not a Horolan database; it may belong to another program."));
+        throw StoreError(
+            StoreErrorCode::NotAHorolanDatabase,
+            QStringLiteral("The file is not a Horolan database; it may belong to another program."));
+    }
+    if (forReading) {
+        return std::make_unique<Database>(conn);
     }
     UseDurableLog(*conn);
     ApplyConnectionSettings(*conn);
@@ -143,10 +153,11 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path) {
 
 void Workspace::CompactDatabase(const QString& source, const QString& destination) {
     if (QFileInfo::exists(destination)) {
-        throw StoreError(StoreErrorCode::FileExists, QStringLiteral("The file %1 already exists.").arg(destination));
+        throw StoreError(StoreErrorCode::FileExists,
+                         QStringLiteral("The file %1 already exists.").arg(destination));
     }
     {
-        std::unique_ptr<Database> db = OpenDatabase(source);
+        std::unique_ptr<Database> db = OpenDatabase(source, true);
         auto conn = db->SharedConnection();
         Statement st = conn->Prepare(std::string("VACUUM INTO ?1"));
         st.BindText(1, destination);

@@ -7,7 +7,7 @@
 
 // Workspaces(0): creates, opens and compacts database files.
 class Workspace {
-public:
+  public:
     // Makes a new, empty database file marked as a Horolan database, with the full schema. Raises
     // StoreError when a file of that name exists or it cannot be written.
     static std::unique_ptr<Database> CreateDatabase(const QString& path);
@@ -15,7 +15,8 @@ public:
     // Opens a Horolan database for exclusive use. Raises StoreError when the file does not exist,
     // is not a database, is another program's database, is damaged, cannot be written, or is open
     // in another program.
-    static std::unique_ptr<Database> OpenDatabase(const QString& path);
+    // `forReading` opens it only to read it whole (to compact or copy it): nothing is written.
+    static std::unique_ptr<Database> OpenDatabase(const QString& path, bool forReading = false);
 
     // Writes a compacted copy of the closed database `source` to `destination`, a file that must
     // not exist yet; the copy is synced to disk before this returns.

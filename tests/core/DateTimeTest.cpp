@@ -13,7 +13,7 @@ TEST(DateTime, PartsRoundTripAcrossLeapDaysAndCenturies) {
     struct Case {
         int y, mo, d, h, mi, s;
     };
-    const Case cases[] = {{2024, 2, 29, 23, 59, 59}, {1900, 3, 1, 0, 0, 0}, {2000, 2, 29, 12, 0, 1},
+    const Case cases[] = {{2024, 2, 29, 23, 59, 59}, {1900, 3, 1, 0, 0, 0},    {2000, 2, 29, 12, 0, 1},
                           {100, 1, 1, 0, 0, 0},      {1899, 12, 29, 6, 30, 0}, {9999, 12, 31, 23, 59, 59}};
     for (const Case& c : cases) {
         const DateTime t = DateTime::FromParts(c.y, c.mo, c.d, c.h, c.mi, c.s);

@@ -4,9 +4,12 @@
 #include "ScriptedDialogs.h"
 
 TEST(Dialogs, NamesWithoutAnExtensionGetTheDefaultOne) {
-    EXPECT_EQ(WithDefaultExtension(QStringLiteral("/tmp/work"), QStringLiteral("*.mdb")), QStringLiteral("/tmp/work.mdb"));
-    EXPECT_EQ(WithDefaultExtension(QStringLiteral("/tmp/work"), QStringLiteral("mdb")), QStringLiteral("/tmp/work.mdb"));
-    EXPECT_EQ(WithDefaultExtension(QStringLiteral("/tmp/work.db"), QStringLiteral("mdb")), QStringLiteral("/tmp/work.db"));
+    EXPECT_EQ(WithDefaultExtension(QStringLiteral("/tmp/work"), QStringLiteral("*.mdb")),
+              QStringLiteral("/tmp/work.mdb"));
+    EXPECT_EQ(WithDefaultExtension(QStringLiteral("/tmp/work"), QStringLiteral("mdb")),
+              QStringLiteral("/tmp/work.mdb"));
+    EXPECT_EQ(WithDefaultExtension(QStringLiteral("/tmp/work.db"), QStringLiteral("mdb")),
+              QStringLiteral("/tmp/work.db"));
     EXPECT_EQ(WithDefaultExtension(QStringLiteral("/tmp/my.logs/work"), QStringLiteral("mdb")),
               QStringLiteral("/tmp/my.logs/work.mdb"));
 }
@@ -30,7 +33,8 @@ TEST(ScriptedDialogs, FailsOnAMessageThatDiffersOrWasNotExpected) {
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDialogs dialogs;
-            dialogs.ExpectMsgBox(QStringLiteral("A"), QStringLiteral("T"), MsgIcon::Exclamation, MsgButtons::OK);
+            dialogs.ExpectMsgBox(QStringLiteral("A"), QStringLiteral("T"), MsgIcon::Exclamation,
+                                 MsgButtons::OK);
             dialogs.MsgBox(QStringLiteral("A "), QStringLiteral("T"), MsgIcon::Exclamation, MsgButtons::OK);
         },
         "dialog text");
@@ -43,7 +47,8 @@ TEST(ScriptedDialogs, FailsOnAMessageThatDiffersOrWasNotExpected) {
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDialogs dialogs;
-            dialogs.ExpectMsgBox(QStringLiteral("A"), QStringLiteral("T"), MsgIcon::Exclamation, MsgButtons::OK);
+            dialogs.ExpectMsgBox(QStringLiteral("A"), QStringLiteral("T"), MsgIcon::Exclamation,
+                                 MsgButtons::OK);
         },
         "never shown");
 }

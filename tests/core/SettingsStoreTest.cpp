@@ -14,7 +14,8 @@ TEST(SettingsStore, SectionAndKeyMatchWithoutRegardToCase) {
         store.Write(QStringLiteral("start up"), QStringLiteral("PROJECT"), QStringLiteral("Shed"));
     }
     IniSettingsStore reopened(file);  // written through to the file at once
-    EXPECT_EQ(reopened.Read(QStringLiteral("Start Up"), QStringLiteral("Project"), QString()), QStringLiteral("Shed"));
+    EXPECT_EQ(reopened.Read(QStringLiteral("Start Up"), QStringLiteral("Project"), QString()),
+              QStringLiteral("Shed"));
     EXPECT_EQ(reopened.Read(QStringLiteral("Start Up"), QStringLiteral("Missing"), QStringLiteral("dflt")),
               QStringLiteral("dflt"));
 
@@ -29,7 +30,8 @@ TEST(SettingsStore, TextThatIsNotANumberReadsAsTheDefault) {
     const struct {
         const char* text;
         qint16 expected;
-    } cases[] = {{"1440", 1440}, {" 720 ", 720}, {"abc", 99}, {"", 99}, {"70000", 99}, {"-5", -5}, {"12.5", 99}};
+    } cases[] = {{"1440", 1440}, {" 720 ", 720}, {"abc", 99}, {"", 99},
+                 {"70000", 99},  {"-5", -5},     {"12.5", 99}};
     for (const auto& c : cases) {
         store.Write(s, QStringLiteral("Left Margin"), QString::fromLatin1(c.text));
         EXPECT_EQ(store.ReadInt16(s, QStringLiteral("Left Margin"), 99), c.expected) << c.text;
@@ -50,7 +52,8 @@ TEST(SettingsStore, WritesNumbersFlagsAndRealsAsText) {
     store.WriteBool(QStringLiteral("Operation"), QStringLiteral("Logging"), false);
     store.WriteNumber(QStringLiteral("Operation"), QStringLiteral("Session"), 42);
     store.WriteSingle(QStringLiteral("Start Up"), QStringLiteral("Zoom"), 0.5f);
-    EXPECT_EQ(store.Read(QStringLiteral("Operation"), QStringLiteral("Logging"), {}), QStringLiteral("False"));
+    EXPECT_EQ(store.Read(QStringLiteral("Operation"), QStringLiteral("Logging"), {}),
+              QStringLiteral("False"));
     EXPECT_EQ(store.Read(QStringLiteral("Operation"), QStringLiteral("Session"), {}), QStringLiteral("42"));
     EXPECT_EQ(store.Read(QStringLiteral("Start Up"), QStringLiteral("Zoom"), {}), QStringLiteral("0.5"));
 }

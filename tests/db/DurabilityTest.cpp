@@ -1,1 +1,66 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "DatabaseFiles.h"
+#include "FixtureBuilder.h"
+#include "TempFolder.h"
+#include "Workspace.h"
+
+// Every Update that has returned is on disk: a child writes a description keystroke by keystroke,
+// reports each acknowledged write through a pipe, and is killed at once; the file must hold the
+// text of the last acknowledged write.
+TEST(Durability, AnAcknowledgedUpdateSurvivesTheProcessBeingKilled) {
+    TempFolder folder;
+    const QString path = folder.File(QStringLiteral("work.mdb"));
+    qint64 session = 0;
+    {
+        FixtureBuilder fixture(path);
+        const qint64 project =
+            fixture.AddProject(QStringLiteral("Garden"), fixture.AddClient(QStringLiteral("A")));
+        session = fixture.AddSession(project, DateTime::FromParts(2026, 12, 13, 9));
+        fixture.Close();
+    }
+    for (int keystrokes : {1, 17, 64}) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            auto db = Workspace::OpenDatabase(path);
+            auto sessions = OpenSessionsTable(*db);
+            sessions->Seek(session);
+            QString text;
+            for (int i = 0;; ++i) {
+                text += QChar(u'a' + i % 26);
+                sessions->Edit();
+                sessions->SetField(QStringLiteral("Memo"), text);
+                sessions->Update();
+                const int written = static_cast<int>(text.size());
+                if (write(fds[1], &written, sizeof written) != sizeof written) {
+                    _exit(1);
+                }
+            }
+        }
+        close(fds[1]);
+        int acknowledged = 0;
+        for (int i = 0; i < keystrokes; ++i) {
+            ASSERT_EQ(read(fds[0], &acknowledged, sizeof acknowledged),
+                      static_cast<ssize_t>(sizeof acknowledged));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(fds[0]);
+
+        auto db = Workspace::OpenDatabase(path);
+        auto sessions = OpenSessionsTable(*db);
+        sessions->Seek(session);
+        ASSERT_FALSE(sessions->NoMatch());
+        const QString memo = sessions->Field(QStringLiteral("Memo")).ToText();
+        EXPECT_GE(memo.size(), acknowledged) << keystrokes;
+        EXPECT_EQ(sessions->Field(QStringLiteral("DateOn")).ToDate(), DateTime::FromParts(2026, 12, 13, 9));
+    }
+}

@@ -1,1 +1,181 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include "ChildProcess.h"
+#include "DatabaseFiles.h"
+#include "FixtureBuilder.h"
+#include "StoreError.h"
+#include "TempFolder.h"
+#include "Unprivileged.h"
+#include "Workspace.h"
+
+namespace {
+
+std::optional<StoreError> OpenFailure(const QString& path) {
+    try {
+        Workspace::OpenDatabase(path);
+        return std::nullopt;
+    } catch (const StoreError& error) {
+        return error;
+    }
+}
+
+QString MakeHorolanDatabase(const TempFolder& folder, const QString& name, int sessions = 3) {
+    const QString path = folder.File(name);
+    FixtureBuilder fixture(path);
+    const qint64 client = fixture.AddClient(QStringLiteral("Acme"));
+    const qint64 project = fixture.AddProject(QStringLiteral("Garden"), client);
+    for (int i = 0; i < sessions; ++i) {
+        fixture.AddSession(project, DateTime::FromParts(2026, 1, 1) + i * 3600, std::nullopt,
+                           QString(300, QLatin1Char('a' + i % 26)));
+    }
+    fixture.Close();
+    return path;
+}
+
+}  // namespace
+
+TEST(OpenDatabase, RefusesFilesThatAreNotHorolanDatabasesWithoutTouchingThem) {
+    TempFolder folder;
+    const QString text = folder.File(QStringLiteral("notes.mdb"));
+    WriteFileBytes(text, "Monday: garden, 3 hours\nTuesday: shed\n");
+    const QString empty = folder.File(QStringLiteral("empty.mdb"));
+    WriteFileBytes(empty, QByteArray());
+    const QString random = folder.File(QStringLiteral("random.mdb"));
+    QByteArray noise(8192, Qt::Uninitialized);
+    QRandomGenerator seeded(42);
+    for (char& c : noise) {
+        c = static_cast<char>(seeded.bounded(256));
+    }
+    WriteFileBytes(random, noise);
+    const QString other = folder.File(QStringLiteral("other.mdb"));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(other.toUtf8().constData(), &db);
+        sqlite3_exec(db, "CREATE TABLE Clients(x); INSERT INTO Clients VALUES (1);", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(db);
+    }
+    const QString halved = MakeHorolanDatabase(folder, QStringLiteral("halved.mdb"), 200);
+    {
+        QByteArray bytes = ReadFileBytes(halved);
+        WriteFileBytes(halved, bytes.left(bytes.size() / 2));
+    }
+
+    const struct {
+        QString path;
+        int number;
+        const char* message;
+    } cases[] = {
+        {text, SQLITE_NOTADB, "The file is not a database."},
+        {empty, SQLITE_NOTADB, "The file is not a database."},
+        {random, SQLITE_NOTADB, "The file is not a database."},
+        {other, StoreErrorCode::NotAHorolanDatabase,
+         "The file is not a Horolan database; it may belong to another program."},
+        {halved, SQLITE_CORRUPT, "The database file is damaged: it is shorter than its contents need."},
+        {folder.File(QStringLiteral("absent.mdb")), SQLITE_CANTOPEN, "The file does not exist."},
+        {folder.File(QStringLiteral("no/such/folder.mdb")), SQLITE_CANTOPEN, "The file does not exist."},
+        {folder.Path(), SQLITE_NOTADB, "The file is not a database."},
+    };
+    for (const auto& c : cases) {
+        const QByteArray before = ReadFileBytes(c.path);
+        const auto failure = OpenFailure(c.path);
+        ASSERT_TRUE(failure.has_value()) << c.path.toStdString();
+        EXPECT_EQ(failure->Number(), c.number) << c.path.toStdString();
+        EXPECT_EQ(failure->Message().toStdString(), c.message) << c.path.toStdString();
+        EXPECT_EQ(ReadFileBytes(c.path), before) << "changed: " << c.path.toStdString();
+        EXPECT_FALSE(QFile::exists(c.path + QStringLiteral("-wal"))) << c.path.toStdString();
+    }
+}
+
+TEST(OpenDatabase, IsExclusiveAgainstASecondProcess) {
+    TempFolder folder;
+    const QString path = MakeHorolanDatabase(folder, QStringLiteral("work.mdb"));
+    auto db = Workspace::OpenDatabase(path);
+    const int childResult = RunInChild([&] {
+        try {
+            Workspace::OpenDatabase(path);
+            return 0;
+        } catch (const StoreError& error) {
+            return error.Number() == SQLITE_BUSY &&
+                           error.Message() == QLatin1String("The database is in use by another program.")
+                       ? 7
+                       : 1;
+        }
+    });
+    EXPECT_EQ(childResult, 7);
+    db->Close();
+    EXPECT_EQ(RunInChild([&] { return Workspace::OpenDatabase(path) ? 0 : 1; }), 0);
+}
+
+TEST(OpenDatabase, ClosingLeavesOneWholeFileWithNothingBesideIt) {
+    TempFolder folder;
+    const QString path = MakeHorolanDatabase(folder, QStringLiteral("work.mdb"));
+    auto db = Workspace::OpenDatabase(path);
+    auto sessions = OpenSessionsTable(*db);
+    sessions->MoveFirst();
+    sessions->Edit();
+    sessions->SetField(QStringLiteral("Memo"), QStringLiteral("changed"));
+    sessions->Update();
+    db->Close();
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        EXPECT_FALSE(QFile::exists(path + QLatin1String(suffix))) << suffix;
+    }
+    EXPECT_EQ(CountRows(path, QStringLiteral("Sessions")), 3);
+}
+
+TEST(OpenDatabase, RefusesAReadOnlyFileAndAReadOnlyFolderClearly) {
+    TempFolder folder;
+    ::chmod(folder.Path().toUtf8().constData(), 0777);
+    const QString path = MakeHorolanDatabase(folder, QStringLiteral("locked.mdb"));
+    const QByteArray before = ReadFileBytes(path);
+    ::chmod(path.toUtf8().constData(), 0444);
+    // As an ordinary user, so that permissions apply even when the tests run as root.
+    const auto openAsUser = [&] {
+        return RunUnprivileged([&] {
+            try {
+                Workspace::OpenDatabase(path);
+                return 0;
+            } catch (const StoreError& error) {
+                if (error.Number() == SQLITE_READONLY) {
+                    return 10;
+                }
+                return error.Number() == SQLITE_CANTOPEN ? 11 : 1;
+            }
+        });
+    };
+    EXPECT_EQ(openAsUser(), 10);
+
+    ::chmod(path.toUtf8().constData(), 0666);
+    ::chmod(folder.Path().toUtf8().constData(), 0555);
+    const int inReadOnlyFolder = openAsUser();
+    EXPECT_TRUE(inReadOnlyFolder == 10 || inReadOnlyFolder == 11) << inReadOnlyFolder;
+    ::chmod(folder.Path().toUtf8().constData(), 0777);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(CountRows(path, QStringLiteral("Sessions")), 3);
+}
+
+TEST(OpenDatabase, TellsAMissingTableFromAFileThatCannotBeOpened) {
+    TempFolder folder;
+    const QString path = MakeHorolanDatabase(folder, QStringLiteral("work.mdb"));
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &raw);
+        sqlite3_exec(raw, "DROP TABLE Sessions", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    auto db = OpenDatabaseExclusive(path);
+    EXPECT_EQ(OpenProjectsTable(*db)->Index(), QStringLiteral("ProjectTitle"));
+    EXPECT_EQ(OpenClientsTable(*db)->Index(), QStringLiteral("ClientName"));
+    try {
+        OpenSessionsTable(*db);
+        FAIL() << "a missing table opened";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.Number(), StoreErrorCode::TableMissing);
+        EXPECT_TRUE(error.Message().contains(QLatin1String("Sessions")));
+    }
+}

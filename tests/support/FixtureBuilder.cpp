@@ -27,7 +27,8 @@ qint64 FixtureBuilder::AddProject(const QString& title, qint64 clientNo) {
     return rs->LastModified();
 }
 
-qint64 FixtureBuilder::AddSession(qint64 projectNo, DateTime on, std::optional<DateTime> off, const QString& memo) {
+qint64 FixtureBuilder::AddSession(qint64 projectNo, DateTime on, std::optional<DateTime> off,
+                                  const QString& memo) {
     auto rs = OpenSessionsTable(*db_);
     rs->AddNew();
     rs->SetField(QStringLiteral("SessProj"), projectNo);
@@ -40,7 +41,9 @@ qint64 FixtureBuilder::AddSession(qint64 projectNo, DateTime on, std::optional<D
     return rs->LastModified();
 }
 
-void FixtureBuilder::Close() { db_->Close(); }
+void FixtureBuilder::Close() {
+    db_->Close();
+}
 
 qint64 CountRows(const QString& path, const QString& table) {
     auto db = Workspace::OpenDatabase(path);

@@ -10,7 +10,7 @@
 // Builds a small database for a test: a new file with the schema, then rows added one by one
 // through the store. A missing client or project is given as a number that names no row.
 class FixtureBuilder {
-public:
+  public:
     explicit FixtureBuilder(const QString& path);
 
     qint64 AddClient(const QString& name);
@@ -21,7 +21,7 @@ public:
     // Closes the file so that it can be opened as the program would.
     void Close();
 
-private:
+  private:
     std::unique_ptr<Database> db_;
 };
 

@@ -30,7 +30,8 @@ ScriptedDialogs& ScriptedDialogs::ExpectMsgBox(const QString& text, const QStrin
 ScriptedDialogs& ScriptedDialogs::ExpectInputBox(const QString& prompt, const QString& title,
                                                  std::optional<QString> answer) {
     Step step;
-    step.expected = DialogCall{QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}};
+    step.expected =
+        DialogCall{QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}};
     step.text = std::move(answer);
     script_.push_back(step);
     return *this;
@@ -52,7 +53,8 @@ ScriptedDialogs& ScriptedDialogs::ExpectSaveFile(std::optional<QString> answer) 
     return *this;
 }
 
-ScriptedDialogs& ScriptedDialogs::ExpectModal(const QString& windowName, std::function<void(QWidget&)> driver) {
+ScriptedDialogs& ScriptedDialogs::ExpectModal(const QString& windowName,
+                                              std::function<void(QWidget&)> driver) {
     Step step;
     step.expected.Kind = QStringLiteral("Modal");
     step.expected.WindowName = windowName;
@@ -77,7 +79,8 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
     if (call.Kind == QLatin1String("MsgBox") || call.Kind == QLatin1String("InputBox")) {
         EXPECT_EQ(call.Text.toStdString(), want.Text.toStdString()) << "dialog text";
         EXPECT_EQ(call.Title.toStdString(), want.Title.toStdString()) << "dialog title";
-        EXPECT_EQ(MsgIconName(call.Icon).toStdString(), MsgIconName(want.Icon).toStdString()) << "dialog icon";
+        EXPECT_EQ(MsgIconName(call.Icon).toStdString(), MsgIconName(want.Icon).toStdString())
+            << "dialog icon";
         EXPECT_EQ(MsgButtonsName(call.Buttons).toStdString(), MsgButtonsName(want.Buttons).toStdString())
             << "dialog buttons";
     }
@@ -87,14 +90,16 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
     return step;
 }
 
-MsgResult ScriptedDialogs::MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
+MsgResult ScriptedDialogs::MsgBox(const QString& text, const QString& title, MsgIcon icon,
+                                  MsgButtons buttons) {
     const auto step = Next(DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}});
     return step ? step->answer : MsgResult::Cancel;
 }
 
-std::optional<QString> ScriptedDialogs::InputBox(const QString& prompt, const QString& title, const QString&) {
-    const auto step =
-        Next(DialogCall{QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}});
+std::optional<QString> ScriptedDialogs::InputBox(const QString& prompt, const QString& title,
+                                                 const QString&) {
+    const auto step = Next(
+        DialogCall{QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}});
     return step ? step->text : std::nullopt;
 }
 

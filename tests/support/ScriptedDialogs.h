@@ -22,12 +22,13 @@ struct DialogCall {
 // expect, or one that differs from what was expected, fails the test; so does an expectation
 // still unused when the script is destroyed.
 class ScriptedDialogs final : public Dialogs {
-public:
+  public:
     ~ScriptedDialogs() override;
 
     ScriptedDialogs& ExpectMsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons,
                                   MsgResult answer = MsgResult::OK);
-    ScriptedDialogs& ExpectInputBox(const QString& prompt, const QString& title, std::optional<QString> answer);
+    ScriptedDialogs& ExpectInputBox(const QString& prompt, const QString& title,
+                                    std::optional<QString> answer);
     ScriptedDialogs& ExpectOpenFile(std::optional<QString> answer);
     ScriptedDialogs& ExpectSaveFile(std::optional<QString> answer);
     // The driver gets the window, works it as a user would and closes it; the call then returns.
@@ -37,12 +38,13 @@ public:
     bool Finished() const { return script_.empty(); }
 
     MsgResult MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) override;
-    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
     std::optional<QString> OpenFileName(const FileDialogSetup& setup) override;
     std::optional<QString> SaveFileName(const FileDialogSetup& setup) override;
     void ShowModal(QWidget& window) override;
 
-private:
+  private:
     struct Step {
         DialogCall expected;
         MsgResult answer = MsgResult::OK;

@@ -5,12 +5,12 @@
 
 // A folder of its own for one test, removed with everything in it afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder();
     QString Path() const { return dir_.path(); }
     QString File(const QString& name) const { return dir_.filePath(name); }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
