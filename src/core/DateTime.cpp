@@ -121,14 +121,28 @@ int DateTime::Second() const {
 }
 
 QString DateTime::ToIso() const {
+    // Written digit by digit: this runs for every date key a recordset moves over.
     const Civil c = CivilFromDays(SerialDay() + EpochOffsetDays);
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(c.year, 4, 10, QLatin1Char('0'))
-        .arg(c.month, 2, 10, QLatin1Char('0'))
-        .arg(c.day, 2, 10, QLatin1Char('0'))
-        .arg(Hour(), 2, 10, QLatin1Char('0'))
-        .arg(Minute(), 2, 10, QLatin1Char('0'))
-        .arg(Second(), 2, 10, QLatin1Char('0'));
+    const qint64 secondOfDay = seconds_ - SerialDay() * SecondsPerDay;
+    char16_t text[19];
+    const auto put = [&text](int at, qint64 value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            text[at + i] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, c.year < 0 ? 0 : c.year, 4);
+    text[4] = u'-';
+    put(5, c.month, 2);
+    text[7] = u'-';
+    put(8, c.day, 2);
+    text[10] = u' ';
+    put(11, secondOfDay / 3600, 2);
+    text[13] = u':';
+    put(14, secondOfDay / 60 % 60, 2);
+    text[16] = u':';
+    put(17, secondOfDay % 60, 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 QDateTime DateTime::ToQDateTime() const {

@@ -149,7 +149,9 @@ void TableRecordset::MoveNext() {
     if (key.IsNull()) {
         found = Fetch(Query::NextAfterNull, key, counter) || Fetch(Query::FirstNonNull, key, counter);
     } else {
-        found = Fetch(Query::NextSameKey, key, counter) || Fetch(Query::NextKey, key, counter);
+        // On a unique index no other row shares the key, so the first query is skipped.
+        found = (!index_->Unique && Fetch(Query::NextSameKey, key, counter)) ||
+                Fetch(Query::NextKey, key, counter);
     }
     MoveTo(found, true);
 }
@@ -169,8 +171,8 @@ void TableRecordset::MovePrevious() {
     if (key.IsNull()) {
         found = Fetch(Query::PreviousNull, key, counter);
     } else {
-        found = Fetch(Query::PreviousSameKey, key, counter) || Fetch(Query::PreviousKey, key, counter) ||
-                Fetch(Query::LastNull, key, counter);
+        found = (!index_->Unique && Fetch(Query::PreviousSameKey, key, counter)) ||
+                Fetch(Query::PreviousKey, key, counter) || Fetch(Query::LastNull, key, counter);
     }
     MoveTo(found, false);
 }

@@ -85,6 +85,8 @@ void UseDurableLog(Connection& conn) {
 void ApplyConnectionSettings(Connection& conn) {
     conn.Exec("PRAGMA synchronous = FULL");
     conn.Exec("PRAGMA journal_size_limit = 1048576");
+    // 16 MB of page cache keeps the indexes of a large database in memory for seeks.
+    conn.Exec("PRAGMA cache_size = -16384");
     conn.Exec("PRAGMA foreign_keys = OFF");
 }
 
