@@ -155,6 +155,10 @@ TEST(OpenDatabase, RefusesAReadOnlyFileAndAReadOnlyFolderClearly) {
     const int inReadOnlyFolder = openAsUser();
     EXPECT_TRUE(inReadOnlyFolder == 10 || inReadOnlyFolder == 11) << inReadOnlyFolder;
     ::chmod(folder.Path().toUtf8().constData(), 0777);
+
+    ::chmod(path.toUtf8().constData(), 0000);  // unreadable
+    EXPECT_EQ(openAsUser(), 11);
+    ::chmod(path.toUtf8().constData(), 0666);
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(CountRows(path, QStringLiteral("Sessions")), 3);
 }

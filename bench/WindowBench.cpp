@@ -1,0 +1,154 @@
+// Times the main window on a large generated database: its start-up (without the splash's second),
+// a keystroke in the session description from the key to the committed write, and how long the
+// event loop is held at a time while a user types 20 characters a second.
+//
+//   horolan_window_bench [--runs N] [--keys N] [--typing-seconds S] [--dir FOLDER]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+
+#include "AppState.h"
+#include "BenchStats.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "Fixtures.h"
+#include "SettingsStore.h"
+#include "frmMain.h"
+
+namespace {
+
+// Any message during a measurement means the measurement is wrong.
+class CountingDialogs final : public Dialogs {
+  public:
+    int Messages = 0;
+    MsgResult MsgBox(const QString& text, const QString& title, MsgIcon, MsgButtons) override {
+        ++Messages;
+        std::fprintf(stderr, "WRONG: message \"%s\" (%s)\n", qPrintable(text), qPrintable(title));
+        return MsgResult::OK;
+    }
+    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
+    std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
+    void ShowModal(QWidget&) override {}
+};
+
+int IntOption(const QStringList& args, const QString& name, int fallback) {
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int runs = IntOption(args, QStringLiteral("--runs"), 7);
+    const int keys = IntOption(args, QStringLiteral("--keys"), 2000);
+    const int typingSeconds = IntOption(args, QStringLiteral("--typing-seconds"), 60);
+    const qsizetype dirAt = args.indexOf(QStringLiteral("--dir"));
+    QTemporaryDir dir(dirAt >= 0 && dirAt + 1 < args.size()
+                          ? args[dirAt + 1] + QStringLiteral("/horolan-XXXXXX")
+                          : QDir::tempPath() + QStringLiteral("/horolan-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("work.mdb"));
+    const FixtureSummary summary = GenerateDatabase(path, FixtureSizes{});
+    std::printf("generated %lld sessions over %lld projects and %lld clients in %s\n\n",
+                static_cast<long long>(summary.Sessions), static_cast<long long>(summary.Projects),
+                static_cast<long long>(summary.Clients), qPrintable(dir.path()));
+
+    MemorySettingsStore settings;
+    settings.Write(QStringLiteral("Start Up"), QStringLiteral("Current Database"), path);
+    CountingDialogs dialogs;
+    SystemClock clock;
+    std::vector<BenchRow> rows;
+
+    // Start-up: construct the window and run its load handler; closed without compaction.
+    std::vector<double> startUps;
+    for (int run = 0; run < runs; ++run) {
+        AppState state;
+        Stopwatch watch;
+        frmMain window(state, settings, dialogs, clock);
+        window.Load();
+        startUps.push_back(watch.Seconds());
+        if (!state.DatabaseOpen) {
+            std::fprintf(stderr, "WRONG: the database did not open\n");
+            return 1;
+        }
+        state.CloseDatabase();
+    }
+    rows.push_back({QStringLiteral("main window start-up (construct + load)"), Median(startUps), std::nullopt,
+                    0.100, std::nullopt, false, QStringLiteral("%1 runs").arg(runs)});
+
+    AppState state;
+    frmMain window(state, settings, dialogs, clock);
+    window.Load();
+    auto* logIn = window.findChild<QToolButton*>(QStringLiteral("comLogIn"));
+    auto* description = window.findChild<QPlainTextEdit*>(QStringLiteral("SessionDescription"));
+    logIn->click();
+    if (!state.IsLogging) {
+        std::fprintf(stderr, "WRONG: log-on failed\n");
+        return 1;
+    }
+
+    // One keystroke: the key event, the change handler and the committed write of the description.
+    std::vector<double> strokes;
+    strokes.reserve(static_cast<std::size_t>(keys));
+    for (int i = 0; i < keys; ++i) {
+        const char c = static_cast<char>('a' + i % 26);
+        Stopwatch watch;
+        QTest::keyClick(description, c);
+        strokes.push_back(watch.Seconds());
+    }
+    rows.push_back({QStringLiteral("keystroke: key to committed write"), Median(strokes),
+                    Percentile(strokes, 99), 0.001, 0.005, false, QStringLiteral("%1 keys").arg(keys)});
+
+    // Typing at 20 characters a second while a 1 ms heartbeat measures how long the loop is held.
+    description->clear();
+    QElapsedTimer sinceBeat;
+    double longestGap = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceBeat.nsecsElapsed() / 1e9);
+        sinceBeat.restart();
+    });
+    QTimer typist;
+    typist.setTimerType(Qt::PreciseTimer);
+    typist.setInterval(50);
+    int typed = 0;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        QTest::keyClick(description, static_cast<char>('a' + typed % 26));
+        if (++typed % 60 == 0) {
+            QTest::keyClick(description, Qt::Key_Space);
+        }
+    });
+    QTimer::singleShot(typingSeconds * 1000, &app, &QCoreApplication::quit);
+    sinceBeat.start();
+    heartbeat.start();
+    typist.start();
+    app.exec();
+    rows.push_back({QStringLiteral("typing 20/s: longest event-loop hold"), longestGap, std::nullopt, 0.016,
+                    std::nullopt, false, QStringLiteral("%1 keys in %2 s").arg(typed).arg(typingSeconds)});
+
+    logIn->click();
+    state.CloseDatabase();
+    PrintTable(rows);
+    if (dialogs.Messages > 0) {
+        return 1;
+    }
+    for (const BenchRow& row : rows) {
+        if (row.Missed()) {
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,45 @@
+#include "ProgramEntry.h"
+
+#include <QApplication>
+
+#include "Dialogs.h"
+#include "SettingsStore.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+
+ProgramEntry::ProgramEntry(const QString& lockPath, Dialogs& dialogs, Clock& clock,
+                           SettingsOpener openSettings)
+    : instance_(lockPath), dialogs_(dialogs), clock_(clock), openSettings_(std::move(openSettings)) {}
+
+ProgramEntry::~ProgramEntry() {
+    if (splash_) {
+        delete splash_.data();
+    }
+}
+
+frmSplash* ProgramEntry::Splash() const {
+    return splash_.data();
+}
+
+bool ProgramEntry::Start() {
+    if (!instance_.TryAcquire()) {
+        dialogs_.MsgBox(
+            QStringLiteral("An instance of Horolan is currently Loaded. Only one instance can operate "
+                           "at any one time in this version."),
+            QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
+        return false;
+    }
+    settings_ = openSettings_();
+    main_ = std::make_unique<frmMain>(state_, *settings_, dialogs_, clock_);
+
+    state_.SplashMode = false;
+    splash_ = new frmSplash(state_, main_.get());
+    splash_->setAttribute(Qt::WA_DeleteOnClose);
+    splash_->show();
+    // Drawn before the start-up holds the event loop up while it opens the database.
+    QApplication::processEvents();
+
+    main_->SetSplash(splash_);
+    main_->Load();
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "AppState.h"
+#include "SingleInstance.h"
+
+class Clock;
+class Dialogs;
+class SettingsStore;
+class frmMain;
+class frmSplash;
+
+// The program's entry routine: refuses a second instance, shows the splash, and loads the main
+// window hidden; the splash shows it when it closes a second after the start-up has finished.
+class ProgramEntry {
+  public:
+    using SettingsOpener = std::function<std::unique_ptr<SettingsStore>()>;
+
+    // The settings are opened only once this instance is known to be the only one.
+    ProgramEntry(const QString& lockPath, Dialogs& dialogs, Clock& clock, SettingsOpener openSettings);
+    ~ProgramEntry();
+
+    // False when another instance runs: it has been told so, and nothing else was touched.
+    bool Start();
+
+    AppState& State() { return state_; }
+    frmMain* MainWindow() const { return main_.get(); }
+    // The start-up splash while it is open.
+    frmSplash* Splash() const;
+
+  private:
+    SingleInstance instance_;
+    Dialogs& dialogs_;
+    Clock& clock_;
+    SettingsOpener openSettings_;
+    AppState state_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<frmMain> main_;
+    QPointer<frmSplash> splash_;
+};

@@ -1,0 +1,190 @@
+#include "QtDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+QMessageBox::Icon QtIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::None:
+            return QMessageBox::NoIcon;
+        case MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSet {
+    QList<QMessageBox::StandardButton> Buttons;
+    QMessageBox::StandardButton Escape;  // what closing the box answers
+};
+
+ButtonSet QtButtons(MsgButtons buttons) {
+    using B = QMessageBox;
+    switch (buttons) {
+        case MsgButtons::OK:
+            return {{B::Ok}, B::Ok};
+        case MsgButtons::OKCancel:
+            return {{B::Ok, B::Cancel}, B::Cancel};
+        case MsgButtons::AbortRetryIgnore:
+            return {{B::Abort, B::Retry, B::Ignore}, B::NoButton};
+        case MsgButtons::YesNoCancel:
+            return {{B::Yes, B::No, B::Cancel}, B::Cancel};
+        case MsgButtons::YesNo:
+            return {{B::Yes, B::No}, B::NoButton};
+        case MsgButtons::RetryCancel:
+            return {{B::Retry, B::Cancel}, B::Cancel};
+    }
+    return {{B::Ok}, B::Ok};
+}
+
+MsgResult ResultOf(int button) {
+    switch (button) {
+        case QMessageBox::Cancel:
+            return MsgResult::Cancel;
+        case QMessageBox::Abort:
+            return MsgResult::Abort;
+        case QMessageBox::Retry:
+            return MsgResult::Retry;
+        case QMessageBox::Ignore:
+            return MsgResult::Ignore;
+        case QMessageBox::Yes:
+            return MsgResult::Yes;
+        case QMessageBox::No:
+            return MsgResult::No;
+        default:
+            return MsgResult::OK;
+    }
+}
+
+QWidget* DialogParent() {
+    QWidget* active = QApplication::activeModalWidget();
+    return active ? active : QApplication::activeWindow();
+}
+
+std::optional<QString> RunFileDialog(const FileDialogSetup& setup, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(DialogParent(), setup.Title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = QtNameFilters(setup.Filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+    }
+    QString suffix = setup.DefaultExt;
+    suffix.remove(QLatin1Char('*'));
+    if (suffix.startsWith(QLatin1Char('.'))) {
+        suffix.remove(0, 1);
+    }
+    dialog.setDefaultSuffix(suffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !setup.ConfirmOverwrite);
+    if (!setup.InitialPath.isEmpty()) {
+        const QFileInfo initial(setup.InitialPath);
+        if (initial.isDir()) {
+            dialog.setDirectory(initial.absoluteFilePath());
+        } else {
+            dialog.setDirectory(initial.absolutePath());
+            dialog.selectFile(initial.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const QString& filter) {
+    QStringList filters;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // A description that already names its patterns, as "Database (*.mdb)" does, is used as it is.
+        filters << (description.endsWith(QLatin1Char(')'))
+                        ? description
+                        : description + QStringLiteral(" (") + patterns + u')');
+    }
+    return filters;
+}
+
+MsgResult QtDialogs::MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
+    QMessageBox box(QtIcon(icon), title, text, QMessageBox::NoButton, DialogParent());
+    const ButtonSet set = QtButtons(buttons);
+    for (const QMessageBox::StandardButton button : set.Buttons) {
+        box.addButton(button);
+    }
+    box.setDefaultButton(set.Buttons.constFirst());
+    if (set.Escape != QMessageBox::NoButton) {
+        box.setEscapeButton(set.Escape);
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    return ResultOf(clicked ? box.standardButton(clicked) : set.Escape);
+}
+
+std::optional<QString> QtDialogs::InputBox(const QString& prompt, const QString& title,
+                                           const QString& defaultText) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(DialogParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<QString> QtDialogs::OpenFileName(const FileDialogSetup& setup) {
+    return RunFileDialog(setup, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtDialogs::SaveFileName(const FileDialogSetup& setup) {
+    return RunFileDialog(setup, QFileDialog::AcceptSave);
+}
+
+void QtDialogs::ShowModal(QWidget& window) {
+    if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+        dialog->exec();
+        return;
+    }
+    // A plain window: shown application-modal, and a local event loop runs until it is hidden,
+    // which is what closing it does.
+    struct HideWatcher final : QObject {
+        QEventLoop* loop;
+        explicit HideWatcher(QEventLoop* l) : loop(l) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide) {
+                loop->quit();
+            }
+            return false;
+        }
+    };
+    QEventLoop loop;
+    HideWatcher watcher(&loop);
+    QPointer<QWidget> guard(&window);
+    const Qt::WindowModality before = window.windowModality();
+    window.setWindowModality(Qt::ApplicationModal);
+    window.installEventFilter(&watcher);
+    window.show();
+    if (window.isVisible()) {
+        loop.exec(QEventLoop::DialogExec);
+    }
+    if (guard) {
+        guard->removeEventFilter(&watcher);
+        guard->setWindowModality(before);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Sections and keys of the per-user settings, and their defaults.
+namespace SettingNames {
+inline const QString StartUp = QStringLiteral("Start Up");
+// The project-list refill writes under this spelling; sections match without regard to case.
+inline const QString StartUpAsRefillWrites = QStringLiteral("Start UP");
+inline const QString Operation = QStringLiteral("Operation");
+
+inline const QString CurrentDatabase = QStringLiteral("Current Database");
+inline const QString Project = QStringLiteral("Project");
+inline const QString FontSize = QStringLiteral("Font Size");
+inline const QString FontName = QStringLiteral("Font Name");
+inline const QString LeftMargin = QStringLiteral("Left Margin");
+inline const QString RightMargin = QStringLiteral("Right Margin");
+inline const QString TopMargin = QStringLiteral("Top Margin");
+inline const QString BottomMargin = QStringLiteral("Bottom Margin");
+inline const QString ColumnPlace = QStringLiteral("Column Place");
+inline const QString MemoBox = QStringLiteral("Memo Box");
+inline const QString Units = QStringLiteral("Units");
+inline const QString Zoom = QStringLiteral("Zoom");
+inline const QString Logging = QStringLiteral("Logging");
+inline const QString Session = QStringLiteral("Session");
+
+constexpr qint16 DefaultFontSize = 10;
+inline const QString DefaultFontName = QStringLiteral("Arial");
+constexpr qint16 DefaultMargin = 1440;
+constexpr qint16 DefaultColumnPlace = 6500;
+constexpr qint16 DefaultMemoBox = 5;
+constexpr qint16 DefaultUnits = 0;
+constexpr float DefaultZoom = 0.5f;
+}  // namespace SettingNames

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <vector>
+
+#include "Dialogs.h"
+
+class Clock;
+class PanelLabel;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class SettingsStore;
+class frmSplash;
+struct AppState;
+
+// The main window: names the current database, lists the projects, shows the chosen project's
+// client and the running or last session, carries the Log In toggle, and reaches every command
+// through its menus and toolbar.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    frmMain(AppState& state, SettingsStore& settings, Dialogs& dialogs, Clock& clock,
+            QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The load handler: the start-up, from reading the settings to enabling the splash's timer.
+    // Kept apart from the constructor so that a caller can set things up first.
+    void Load();
+    // The splash whose timer the start-up enables last; closing it shows this window.
+    void SetSplash(frmSplash* splash);
+
+    // Choosing a project in the list.
+    void projectlist_Click();
+
+    // Opening, creating and switching databases.
+    bool OpenTheDatabase(const QString& path);
+    void UpdateProjectList();
+    void EnableDatabaseControls();
+    void DisableDatabaseControls();
+    void ChooseDatabase(bool IsNew);
+
+    // Check Database; also run by the opening of a database that lacks "No Client".
+    void mnuEditCheck_Click();
+    // Run at exit, once the database is closed.
+    void CompactTheDatabase();
+
+    // Session logging.
+    void LogInOnStartUp();
+    void Timer1_Timer();
+
+    // The file dialog that New, Open and Copy show.
+    FileDialogSetup DatabaseFileDialog() const;
+
+    // Controls, in the order they stand in the window.
+    QToolBar* Toolbar1;
+    QAction* dbOpen;
+    QAction* dbEdit;
+    QAction* dbNew;
+    QAction* dbCopy;
+    QAction* dbReport;
+    QAction* dbHelp;
+    QAction* whatsThisHelp;
+    QFrame* Line1;
+    QFrame* Line2;
+    QLabel* Label7;
+    PanelLabel* DataBaseFile;
+    QLabel* Label6;
+    PanelLabel* TodaysDate;
+    QComboBox* ProjectList;
+    QLabel* Label1;
+    PanelLabel* projectClient;
+    QLabel* Label2;
+    PanelLabel* DateOn;
+    QLabel* Label4;
+    PanelLabel* DateOff;
+    QLabel* Label5;
+    PanelLabel* TimeElapsed;
+    QLabel* Label3;
+    QPlainTextEdit* SessionDescription;
+    QToolButton* comLogIn;
+    QPushButton* GetOut;
+    QTimer* Timer1;
+
+    // Menus.
+    QMenu* mnuFile;
+    QAction* mnuFileNew;
+    QAction* mnuFileOpen;
+    QAction* mnuFileCopy;
+    QAction* mnuFileprint;
+    QAction* mnuFileExit;
+    QMenu* mnuE;
+    QAction* mnuEdit;
+    QAction* mnuEditCheck;
+    QMenu* mnuHelp;
+    QAction* mnuHelpHelp;
+    QAction* mnuHelpAbout;
+
+  protected:
+    // The unload handler: closing the window, by Exit or its close box, ends the program.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // Building the window.
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildControls();
+    void ConnectHandlers();
+    void DescribeControls();
+    void PlaceControls();
+    void CentreOnScreen();
+
+    // Commands.
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileCopy_Click();
+    void mnuFileprint_Click();
+    void mnuFileExit_Click();
+    void mnuEdit_Click();
+    void mnuHelpHelp_Click();
+    void mnuHelpAbout_Click();
+    void GetOut_Click();
+    void Toolbar1_ButtonClick(const QString& key);
+    void CopyFailed(const QString& why, bool reopen);
+    void ShowNoDatabase(const QString& title);
+
+    // Start-up and exit.
+    void ReadLayoutSettings();
+    void WriteSettings();
+    void Form_Unload();
+
+    // Projects and databases.
+    bool SeekProjectTitle(const QString& title);
+    void ShowProjectClient();
+    void ShowCurrentDatabase();
+    void SetDatabaseButtonsEnabled(bool enabled);
+    QString ChosenDatabaseName(const QString& chosen, bool IsNew) const;
+
+    // Session logging.
+    void comLogIn_Click(bool pressed);
+    void SessionDescription_Change();
+    void ShowLogInCaption(bool pressed);
+    void ShowElapsedTime();
+    // Asked before Exit closes the window; false keeps it open.
+    bool MayExitWhileLogging();
+
+    AppState& state_;
+    SettingsStore& settings_;
+    Dialogs& dialogs_;
+    Clock& clock_;
+    QPointer<frmSplash> splash_;
+    bool unloaded_ = false;
+};

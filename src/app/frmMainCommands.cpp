@@ -1,0 +1,204 @@
+#include <QFileInfo>
+#include <QWhatsThis>
+
+#include "AppState.h"
+#include "DatabaseCheck.h"
+#include "FileCopy.h"
+#include "NumberFormat.h"
+#include "PanelLabel.h"
+#include "SettingNames.h"
+#include "SettingsStore.h"
+#include "StoreError.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+
+namespace {
+
+// Every refusal and failure of the commands is told the same way.
+void Tell(Dialogs& dialogs, const QString& text, const QString& title) {
+    dialogs.MsgBox(text, title, MsgIcon::Exclamation, MsgButtons::OK);
+}
+
+const QString EditDatabase = QStringLiteral("Edit Database");
+const QString ReportDatabase = QStringLiteral("Report Database");
+const QString CheckDatabase = QStringLiteral("Check Database");
+const QString CannotEditWhileLogging = QStringLiteral("Cannot edit database while logging a session");
+
+}  // namespace
+
+void frmMain::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("dbOpen")) {
+        mnuFileOpen_Click();
+    } else if (key == QLatin1String("dbEdit")) {
+        mnuEdit_Click();
+    } else if (key == QLatin1String("dbNew")) {
+        mnuFileNew_Click();
+    } else if (key == QLatin1String("dbCopy")) {
+        mnuFileCopy_Click();
+    } else if (key == QLatin1String("dbReport")) {
+        mnuFileprint_Click();
+    } else if (key == QLatin1String("dbHelp")) {
+        mnuHelpHelp_Click();
+    } else if (key == QLatin1String("whatsThisHelp")) {
+        QWhatsThis::enterWhatsThisMode();
+    }
+}
+
+void frmMain::ShowNoDatabase(const QString& title) {
+    Tell(dialogs_, tr("No database is open. Open a database or create a new one from the File menu first."),
+         title);
+}
+
+void frmMain::mnuFileNew_Click() {
+    if (state_.IsLogging) {
+        Tell(dialogs_, QStringLiteral("Cannot create a new database while logging a session"),
+             QStringLiteral("New Database"));
+        return;
+    }
+    ChooseDatabase(true);
+}
+
+void frmMain::mnuFileOpen_Click() {
+    if (state_.IsLogging) {
+        Tell(dialogs_, QStringLiteral("Cannot open a  database while logging a session"),
+             QStringLiteral("Open Database"));
+        return;
+    }
+    ChooseDatabase(false);
+}
+
+void frmMain::mnuFileprint_Click() {
+    if (state_.IsLogging) {
+        Tell(dialogs_, QStringLiteral("Cannot report a database while logging a session"), ReportDatabase);
+        return;
+    }
+    if (!state_.DatabaseOpen || !state_.ProjectsRS) {
+        ShowNoDatabase(ReportDatabase);
+        return;
+    }
+    qint64 rows = 0;
+    PassOver([&] { rows = state_.ProjectsRS->RecordCount(); });
+    if (rows == 0) {
+        Tell(dialogs_, QStringLiteral("No projects to report"), QStringLiteral("Horolan Report"));
+        return;
+    }
+    // The report window arrives in a later version.
+}
+
+void frmMain::mnuEdit_Click() {
+    if (state_.IsLogging) {
+        Tell(dialogs_, CannotEditWhileLogging, EditDatabase);
+        return;
+    }
+    if (!state_.DatabaseOpen) {
+        ShowNoDatabase(EditDatabase);
+        return;
+    }
+    // The edit window arrives in a later version; the project list is refilled when it closes.
+}
+
+void frmMain::mnuHelpHelp_Click() {
+    // The help window arrives in a later version.
+}
+
+void frmMain::mnuHelpAbout_Click() {
+    state_.SplashMode = true;
+    {
+        frmSplash about(state_, this, this);
+        dialogs_.ShowModal(about);
+    }
+    state_.SplashMode = false;
+}
+
+void frmMain::mnuFileExit_Click() {
+    GetOut_Click();
+}
+
+void frmMain::GetOut_Click() {
+    if (state_.IsLogging && !MayExitWhileLogging()) {
+        return;
+    }
+    close();
+}
+
+void frmMain::mnuEditCheck_Click() {
+    if (state_.IsLogging) {
+        Tell(dialogs_, CannotEditWhileLogging, EditDatabase);
+        return;
+    }
+    // The opening of a database runs the check before DatabaseOpen is set, so the handles decide.
+    if (!state_.CurrentDb || !state_.ClientsRS || !state_.ProjectsRS) {
+        ShowNoDatabase(CheckDatabase);
+        return;
+    }
+    DatabaseCheck check(*state_.CurrentDb, *state_.ClientsRS, *state_.ProjectsRS, state_.SessionsRS.get());
+    const QString title = QStringLiteral("Horolan Database Check");
+    check.EnsurePlaceholderClient();
+    const qint64 projects = check.RepairProjects();
+    if (projects > 0) {
+        Tell(dialogs_,
+             QStringLiteral("Clients were missing from the database. ") + PlainNumberText(projects) +
+                 QStringLiteral(" subsitutions were made."),
+             title);
+    }
+    const qint64 sessions = check.RepairSessions();
+    if (sessions > 0) {
+        Tell(dialogs_,
+             QStringLiteral("Projects were missing from the database. ") + PlainNumberText(sessions) +
+                 QStringLiteral(" subsitutions were made."),
+             title);
+    }
+}
+
+void frmMain::mnuFileCopy_Click() {
+    if (state_.IsLogging) {
+        Tell(dialogs_, QStringLiteral("Cannot Copy database while logging a session"),
+             QStringLiteral("Copy Database"));
+        return;
+    }
+    const std::optional<QString> chosen = dialogs_.SaveFileName(DatabaseFileDialog());
+    if (!chosen || chosen->isEmpty()) {
+        CopyFailed(DialogCancelledText(), false);
+        return;
+    }
+    const QString target = ChosenDatabaseName(*chosen, true);
+    if (QFileInfo::exists(target) &&
+        dialogs_.MsgBox(QStringLiteral("Database file ") + target + QStringLiteral(" exists. Continue?"),
+                        QStringLiteral("File Exists"), MsgIcon::None, MsgButtons::YesNo) != MsgResult::Yes) {
+        return;
+    }
+    bool closedHere = false;
+    if (state_.DatabaseOpen) {
+        state_.CloseDatabase();
+        DisableDatabaseControls();
+        state_.DatabaseOpen = false;
+        closedHere = true;
+    }
+    // "No current database" names no file; it must never be taken for one in the working folder.
+    const std::optional<QString> failure =
+        state_.CurrentDatabase == AppState::NoCurrentDatabase
+            ? std::optional<QString>(tr("No database is open, so there is no file to copy."))
+            : CopyDatabaseFile(state_.CurrentDatabase, target);
+    if (failure) {
+        CopyFailed(*failure, closedHere);
+        return;
+    }
+    state_.CurrentDatabase = target;
+    if (OpenTheDatabase(state_.CurrentDatabase)) {
+        state_.DatabaseOpen = true;
+        EnableDatabaseControls();
+        DataBaseFile->setText(target);
+        settings_.Write(SettingNames::StartUp, SettingNames::CurrentDatabase, target);
+    } else {
+        ShowCurrentDatabase();
+    }
+}
+
+// The copy's failure path: the message, then the database that was open before is opened again.
+void frmMain::CopyFailed(const QString& why, bool reopen) {
+    Tell(dialogs_, QStringLiteral("File copy failed: ") + why, QStringLiteral("Copy File"));
+    if (reopen && OpenTheDatabase(state_.CurrentDatabase)) {
+        state_.DatabaseOpen = true;
+        EnableDatabaseControls();
+    }
+}

@@ -1,0 +1,282 @@
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "AppState.h"
+#include "DatabaseFiles.h"
+#include "NumberFormat.h"
+#include "PanelLabel.h"
+#include "Schema.h"
+#include "SettingNames.h"
+#include "SettingsStore.h"
+#include "StoreError.h"
+#include "frmMain.h"
+
+namespace {
+const QString NoProjectsInDatabase = QStringLiteral("No Projects in Database.");
+const QString CantOpen = QStringLiteral("Can't open ");
+const QString DatabaseError = QStringLiteral("Database Error");
+}  // namespace
+
+bool frmMain::SeekProjectTitle(const QString& title) {
+    bool found = false;
+    PassOver([&] {
+        state_.ProjectsRS->SetIndex(QStringLiteral("ProjectTitle"));
+        state_.ProjectsRS->Seek(title);
+        found = !state_.ProjectsRS->NoMatch();
+    });
+    return found;
+}
+
+void frmMain::projectlist_Click() {
+    if (!state_.ProjectsRS || !state_.ClientsRS) {
+        return;
+    }
+    qint64 rows = 0;
+    if (!PassOver([&] { rows = state_.ProjectsRS->RecordCount(); }) || rows == 0) {
+        return;
+    }
+    if (!SeekProjectTitle(ProjectList->currentText())) {
+        if (ProjectList->count() == 0) {
+            return;
+        }
+        ProjectList->setCurrentIndex(0);
+        ProjectList->setEditText(ProjectList->itemText(0));
+        if (!SeekProjectTitle(ProjectList->currentText())) {
+            return;  // the list no longer matches the table
+        }
+    }
+    const bool chosen = PassOver([&] {
+        ShowProjectClient();
+        state_.LogProjectNo =
+            static_cast<qint32>(state_.ProjectsRS->Field(QStringLiteral("ProjectNo")).ToLong());
+    });
+    if (!chosen) {
+        return;
+    }
+    if (state_.IsLogging && state_.SessionsRS) {
+        // The running session now belongs to this project.
+        PassOver([&] {
+            state_.SessionsRS->Edit();
+            state_.SessionsRS->SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
+            state_.SessionsRS->Update();
+        });
+    }
+    if (!state_.StartingUp) {
+        settings_.Write(SettingNames::StartUp, SettingNames::Project, ProjectList->currentText());
+    }
+    if (state_.IsLogging) {
+        setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() + QStringLiteral("  ") +
+                       TimeElapsed->text());
+    } else {
+        setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() +
+                       QStringLiteral(" (not logging) "));
+    }
+}
+
+// The client of the project current in ProjectsRS; "No Client" stands in for a missing one.
+void frmMain::ShowProjectClient() {
+    TableRecordset& clients = *state_.ClientsRS;
+    const qint64 clientNo = state_.ProjectsRS->Field(QStringLiteral("ProjClient")).ToLong();
+    clients.SetIndex(QStringLiteral("ClientID"));
+    clients.Seek(clientNo);
+    if (clients.NoMatch()) {
+        clients.SetIndex(QStringLiteral("ClientName"));
+        clients.Seek(kNoClient);
+    }
+    projectClient->setText(clients.NoMatch() ? kNoClient : clients.Field(QStringLiteral("Client")).ToText());
+}
+
+bool frmMain::OpenTheDatabase(const QString& path) {
+    // Whatever a failed open leaves behind is closed again, so the file is not held locked.
+    const auto fail = [&](const QString& what) {
+        state_.CloseDatabase();
+        dialogs_.MsgBox(CantOpen + what, DatabaseError, MsgIcon::Exclamation, MsgButtons::OK);
+        return false;
+    };
+    state_.CloseDatabase();
+    try {
+        state_.CurrentDb = OpenDatabaseExclusive(path);
+    } catch (const StoreError&) {
+        return fail(path);
+    }
+    try {
+        state_.ProjectsRS = OpenProjectsTable(*state_.CurrentDb);
+    } catch (const StoreError&) {
+        return fail(QStringLiteral("Project Table"));
+    }
+    try {
+        state_.ClientsRS = OpenClientsTable(*state_.CurrentDb);
+    } catch (const StoreError&) {
+        return fail(QStringLiteral("Client Table"));
+    }
+    bool hasNoClient = true;
+    PassOver([&] {
+        state_.ClientsRS->Seek(kNoClient);
+        hasNoClient = !state_.ClientsRS->NoMatch();
+    });
+    if (!hasNoClient) {
+        // Sessions are not open yet, so only the client and project passes run.
+        mnuEditCheck_Click();
+    }
+    try {
+        state_.SessionsRS = OpenSessionsTable(*state_.CurrentDb);
+    } catch (const StoreError&) {
+        return fail(QStringLiteral("Session Table"));
+    }
+    UpdateProjectList();
+    return true;
+}
+
+void frmMain::UpdateProjectList() {
+    if (!state_.ProjectsRS) {
+        return;
+    }
+    TableRecordset& projects = *state_.ProjectsRS;
+    const QString remembered = ProjectList->currentText();
+    qint64 rows = 0;
+    PassOver([&] {
+        projects.SetIndex(QStringLiteral("ProjectTitle"));
+        projects.MoveLast();
+        rows = projects.RecordCount();
+    });
+    if (rows > 0) {
+        QStringList titles;
+        PassOver([&] {
+            for (projects.MoveFirst(); !projects.IsEOF(); projects.MoveNext()) {
+                titles << projects.Field(QStringLiteral("ProjTitle")).ToText();
+            }
+        });
+        ProjectList->clear();
+        ProjectList->addItems(titles);
+        if (SeekProjectTitle(remembered)) {
+            const int index = ProjectList->findText(remembered, Qt::MatchFixedString);
+            ProjectList->setCurrentIndex(index);
+            ProjectList->setEditText(index >= 0 ? ProjectList->itemText(index) : remembered);
+        } else {
+            ProjectList->setCurrentIndex(0);
+            ProjectList->setEditText(ProjectList->itemText(0));
+            projectlist_Click();
+        }
+    } else {
+        ProjectList->clear();
+        ProjectList->addItem(NoProjectsInDatabase);
+        ProjectList->setEditText(NoProjectsInDatabase);
+    }
+    if (!state_.StartingUp) {
+        settings_.Write(SettingNames::StartUpAsRefillWrites, SettingNames::Project,
+                        ProjectList->currentText());
+    }
+    if (rows > 0) {
+        projectlist_Click();
+    }
+}
+
+void frmMain::SetDatabaseButtonsEnabled(bool enabled) {
+    dbEdit->setEnabled(enabled);
+    dbCopy->setEnabled(enabled);
+    dbReport->setEnabled(enabled);
+}
+
+void frmMain::ShowCurrentDatabase() {
+    DataBaseFile->setText(state_.CurrentDatabase);
+}
+
+void frmMain::EnableDatabaseControls() {
+    comLogIn->setEnabled(true);
+    SessionDescription->setReadOnly(true);
+    SetDatabaseButtonsEnabled(true);
+    DateOn->setText(QStringLiteral("Click Log In"));
+    DateOff->clear();
+    ShowCurrentDatabase();
+}
+
+void frmMain::DisableDatabaseControls() {
+    DateOn->clear();
+    DateOff->clear();
+    TimeElapsed->clear();
+    comLogIn->setEnabled(false);
+    SessionDescription->clear();
+    SessionDescription->setReadOnly(true);
+    ProjectList->setEditText(QString());
+    projectClient->clear();
+    SetDatabaseButtonsEnabled(false);
+    ShowCurrentDatabase();
+}
+
+// The name the user chose, completed with ".mdb" when it was typed without an extension; an
+// existing file chosen to open is taken as it is.
+QString frmMain::ChosenDatabaseName(const QString& chosen, bool IsNew) const {
+    if (!IsNew && QFileInfo::exists(chosen)) {
+        return chosen;
+    }
+    return WithDefaultExtension(chosen, DatabaseFileDialog().DefaultExt);
+}
+
+void frmMain::ChooseDatabase(bool IsNew) {
+    const QString fallback = state_.CurrentDatabase;
+    const FileDialogSetup setup = DatabaseFileDialog();
+    QString name;
+    for (;;) {
+        const std::optional<QString> chosen =
+            IsNew ? dialogs_.SaveFileName(setup) : dialogs_.OpenFileName(setup);
+        if (!chosen || chosen->isEmpty()) {
+            return;
+        }
+        name = ChosenDatabaseName(*chosen, IsNew);
+        if (!IsNew || !QFileInfo::exists(name)) {
+            break;
+        }
+        const MsgResult answer =
+            dialogs_.MsgBox(QStringLiteral("Database file ") + name + QStringLiteral(" exists. Continue?"),
+                            QStringLiteral("File Exists"), MsgIcon::None, MsgButtons::YesNoCancel);
+        if (answer == MsgResult::Yes) {
+            break;
+        }
+        if (answer != MsgResult::No) {
+            return;
+        }
+    }
+
+    state_.CurrentDatabase = name;
+    if (state_.DatabaseOpen) {
+        state_.CloseDatabase();
+        DisableDatabaseControls();
+        state_.DatabaseOpen = false;
+    }
+    if (IsNew) {
+        const qint64 result = CreateNewDatabase(state_.CurrentDatabase);
+        if (result != 0) {
+            dialogs_.MsgBox(QStringLiteral("Database creation failed with error: ") + PlainNumberText(result),
+                            QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
+            ShowCurrentDatabase();
+            return;
+        }
+    }
+    if (OpenTheDatabase(state_.CurrentDatabase)) {
+        state_.DatabaseOpen = true;
+        EnableDatabaseControls();
+        ShowCurrentDatabase();
+        settings_.Write(SettingNames::StartUp, SettingNames::CurrentDatabase, state_.CurrentDatabase);
+        return;
+    }
+    if (!IsNew) {
+        state_.CurrentDatabase = fallback;
+        if (fallback != AppState::NoCurrentDatabase && OpenTheDatabase(fallback)) {
+            state_.DatabaseOpen = true;
+            EnableDatabaseControls();
+        } else {
+            state_.DatabaseOpen = false;
+            state_.CurrentDatabase = AppState::NoCurrentDatabase;
+            DisableDatabaseControls();
+        }
+        settings_.Write(SettingNames::StartUp, SettingNames::CurrentDatabase, state_.CurrentDatabase);
+        return;
+    }
+    dialogs_.MsgBox(QStringLiteral("An error occurred while trying to reload the database"), DatabaseError,
+                    MsgIcon::Exclamation, MsgButtons::OK);
+    state_.DatabaseOpen = false;
+    DisableDatabaseControls();
+}

@@ -1,0 +1,185 @@
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+#include "DateFormat.h"
+#include "PanelLabel.h"
+#include "Twips.h"
+#include "frmMain.h"
+
+// The window is laid out from its places in twips. Where today's fonts need more room than those
+// places give, every place is stretched by the same factor across and the same factor down, so the
+// arrangement stays as it was and nothing is larger than it must be.
+
+namespace {
+
+constexpr int FormWidth = 6690;
+constexpr int ToolbarBottom = 420;  // controls are placed in twips from the top of the window
+constexpr int FormBottomMargin = 180;
+constexpr int LabelGap = 60;  // between a label and the box it names
+constexpr int LogInPictureSize = 480;
+constexpr int ToolbarPictureSize = 300;
+
+struct Place {
+    QWidget* Widget;
+    TwipsRect Rect;
+};
+
+// A label sized by its text, either just above the box it names or beside it on its left, centred
+// on the box's height and ending a small gap before it.
+struct LabelPlace {
+    QLabel* Label;
+    int Left;
+    QWidget* Box;
+    bool Beside;
+};
+
+// The longest texts the date and time boxes have to show in this locale.
+int WidestDateWidth(const QFontMetrics& metrics, bool withLongDate) {
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 22; day <= 28; ++day) {  // every weekday, two-digit days
+            for (const int hour : {12, 23}) {
+                const DateTime when = DateTime::FromParts(2026, month, day, hour, 59, 59);
+                const QString text =
+                    withLongDate ? ShortTimeText(when) + u' ' + LongDateText(when) : ShortDateTimeText(when);
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
+        }
+    }
+    return widest;
+}
+
+int BoxPadding(const QFrame* box) {
+    return 2 * box->frameWidth() + 2 * 3 + 4;
+}
+
+}  // namespace
+
+void frmMain::PlaceControls() {
+    const double dpi = logicalDpiX();
+    const auto pixels = [dpi](double twips) { return twips * dpi / TwipsPerInch; };
+
+    const std::vector<Place> places = {
+        {DataBaseFile, {255, 795, 6360, 405}},
+        // The date sits in the gap between the database panel and the project list, and the
+        // description's caption just above its box: as given (1215, 300 and 255 high) they would
+        // overlap their neighbours by a few twips.
+        {TodaysDate, {1875, 1215, 2790, 240}},
+        {ProjectList, {750, 1470, 5180, 315}},
+        {projectClient, {750, 2010, 5175, 300}},
+        // The three time boxes share one width (given as 1395, 1380 and 1380), so their right
+        // edges line up.
+        {DateOn, {1260, 2535, 1395, 285}},
+        {DateOff, {1260, 2895, 1395, 285}},
+        {TimeElapsed, {1260, 3270, 1395, 285}},
+        {Label3, {2775, 2415, 3735, 240}},
+        {SessionDescription, {2775, 2655, 3735, 855}},
+        {comLogIn, {2760, 3720, 975, 855}},
+        {GetOut, {5160, 3900, 915, 405}},
+    };
+    const std::vector<LabelPlace> labels = {
+        {Label7, 345, DataBaseFile, false},  {Label6, 750, ProjectList, false},
+        {Label1, 750, projectClient, false}, {Label2, 240, DateOn, true},
+        {Label4, 240, DateOff, true},        {Label5, 270, TimeElapsed, true},
+    };
+
+    const int picture = static_cast<int>(std::lround(pixels(LogInPictureSize)));
+    comLogIn->setIconSize(QSize(picture, picture));
+    const int toolPicture = static_cast<int>(std::lround(pixels(ToolbarPictureSize)));
+    Toolbar1->setIconSize(QSize(toolPicture, toolPicture));
+
+    // What each fixed text needs, against the room its place gives.
+    const QFontMetrics metrics = fontMetrics();
+    const int lineHeight = metrics.height();
+    const int dateWidth = WidestDateWidth(metrics, false);
+    const int logWidth = std::max({dateWidth, metrics.horizontalAdvance(QStringLiteral("Click Log In")),
+                                   metrics.horizontalAdvance(QStringLiteral("Click Log Out"))});
+    struct Need {
+        double Wanted;
+        double Given;
+    };
+    std::vector<Need> across = {
+        {double(WidestDateWidth(metrics, true) + BoxPadding(TodaysDate)), pixels(2790)},
+        {double(logWidth + BoxPadding(DateOn)), pixels(1395)},
+        {double(metrics.horizontalAdvance(QStringLiteral("100:00")) + BoxPadding(TimeElapsed)), pixels(1395)},
+        {double(metrics.horizontalAdvance(Label3->text()) + 4), pixels(3735)},
+        {double(metrics.horizontalAdvance(QStringLiteral("Exit")) +
+                2 * style()->pixelMetric(QStyle::PM_ButtonMargin) + 8),
+         pixels(915)},
+        {double(comLogIn->sizeHint().width()), pixels(975)},
+    };
+    // The labels beside the time boxes have the room from the window's margin to the boxes.
+    for (const LabelPlace& label : labels) {
+        if (label.Beside) {
+            across.push_back({double(label.Label->sizeHint().width()), pixels(1260 - 240 - LabelGap)});
+        }
+    }
+    across.push_back({double(Label6->sizeHint().width()), pixels(1875 - 750 - LabelGap)});
+    const std::vector<Need> down = {
+        {double(ProjectList->sizeHint().height()), pixels(315)},
+        {double(GetOut->sizeHint().height()), pixels(405)},
+        {double(lineHeight + 2 * DateOn->frameWidth() + 2), pixels(285)},
+        {double(lineHeight + 2), pixels(240)},
+        {double(lineHeight + 2 * DataBaseFile->frameWidth() + 8), pixels(405)},
+        {double(comLogIn->sizeHint().height()), pixels(855)},
+    };
+    const auto factor = [](const std::vector<Need>& needs) {
+        double f = 1.0;
+        for (const Need& need : needs) {
+            f = std::max(f, need.Wanted / need.Given);
+        }
+        return f;
+    };
+    const double sx = factor(across);
+    const double sy = factor(down);
+
+    const int rulesHeight = 2;
+    Line2->setGeometry(0, 0, static_cast<int>(std::lround(pixels(FormWidth) * sx)), 1);
+    Line1->setGeometry(0, 1, Line2->width(), 1);
+
+    const auto x = [&](double twips) { return static_cast<int>(std::lround(pixels(twips) * sx)); };
+    const auto y = [&](double twips) {
+        return rulesHeight + static_cast<int>(std::lround(pixels(twips - ToolbarBottom) * sy));
+    };
+    int bottom = 0;
+    for (const Place& place : places) {
+        const TwipsRect& r = place.Rect;
+        const int left = x(r.Left);
+        const int top = y(r.Top);
+        place.Widget->setGeometry(left, top, x(r.Left + r.Width) - left, y(r.Top + r.Height) - top);
+        bottom = std::max(bottom, place.Widget->geometry().bottom() + 1);
+    }
+    for (const LabelPlace& label : labels) {
+        const QSize size = label.Label->sizeHint();
+        const QRect box = label.Box->geometry();
+        const int top =
+            label.Beside ? box.center().y() - size.height() / 2 + 1 : box.top() - size.height() - 1;
+        const int left = label.Beside ? box.left() - x(LabelGap) - size.width() : x(label.Left);
+        label.Label->setGeometry(left, top, size.width(), size.height());
+    }
+
+    QWidget* form = centralWidget();
+    form->setFixedSize(x(FormWidth), bottom + static_cast<int>(std::lround(pixels(FormBottomMargin) * sy)));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmMain::CentreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    adjustSize();
+    const QRect area = screen->availableGeometry();
+    const QSize size = frameGeometry().size().expandedTo(sizeHint());
+    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}

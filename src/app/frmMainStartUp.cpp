@@ -1,0 +1,165 @@
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "AppState.h"
+#include "Clock.h"
+#include "Compaction.h"
+#include "DateFormat.h"
+#include "PanelLabel.h"
+#include "SettingNames.h"
+#include "SettingsStore.h"
+#include "StoreError.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+
+namespace S = SettingNames;
+
+void frmMain::Load() {
+    state_.StartingUp = true;
+    state_.IgnoreLogInClick = false;
+    CentreOnScreen();
+    state_.ReportStartDate = DateTime::FromSerialDay(-657434);  // no report period chosen yet in this run
+    state_.IsLogging = false;
+    comLogIn->setEnabled(true);
+
+    state_.CurrentDatabase = settings_.Read(S::StartUp, S::CurrentDatabase, QString());
+    if (state_.CurrentDatabase.isEmpty()) {
+        settings_.Write(S::StartUp, S::CurrentDatabase, AppState::NoCurrentDatabase);
+        state_.CurrentDatabase = AppState::NoCurrentDatabase;
+    }
+
+    if (state_.CurrentDatabase != AppState::NoCurrentDatabase) {
+        if (OpenTheDatabase(state_.CurrentDatabase)) {
+            state_.DatabaseOpen = true;
+            EnableDatabaseControls();
+        } else {
+            state_.CurrentDatabase = AppState::NoCurrentDatabase;
+            DisableDatabaseControls();
+            state_.DatabaseOpen = false;
+            settings_.Write(S::StartUp, S::CurrentDatabase, AppState::NoCurrentDatabase);
+        }
+    } else {
+        state_.DatabaseOpen = false;
+    }
+    DataBaseFile->setText(state_.CurrentDatabase);
+
+    Timer1_Timer();
+    Timer1->start();
+
+    if (state_.DatabaseOpen) {
+        const QString remembered = settings_.Read(S::StartUp, S::Project, QString());
+        if (!SeekProjectTitle(remembered)) {
+            // A session left logging is resumed only while its remembered project exists.
+            projectlist_Click();
+        } else {
+            state_.IsLogging = settings_.ReadBool(S::Operation, S::Logging, false);
+            if (state_.IsLogging) {
+                LogInOnStartUp();
+                if (state_.IsLogging) {
+                    dialogs_.MsgBox(
+                        QStringLiteral("A session was logging when Horolan was last closed. Logging "
+                                       "has resumed in this session"),
+                        QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
+                }
+            } else {
+                // The title as the database spells it; the setting may differ in case.
+                QString title = remembered;
+                PassOver([&] { title = state_.ProjectsRS->Field(QStringLiteral("ProjTitle")).ToText(); });
+                const int index = ProjectList->findText(title, Qt::MatchFixedString);
+                if (index >= 0) {
+                    ProjectList->setCurrentIndex(index);
+                }
+                ProjectList->setEditText(title);
+                projectlist_Click();
+                setWindowTitle(QStringLiteral("Horolan: ") + title + QStringLiteral(" (not logging)"));
+            }
+        }
+    }
+    if (!state_.DatabaseOpen) {
+        DisableDatabaseControls();
+        setWindowTitle(QStringLiteral("Horolan: No Current Project"));
+    }
+    if (!state_.IsLogging) {
+        SessionDescription->setReadOnly(true);
+    }
+    ReadLayoutSettings();
+
+    state_.StartingUp = false;
+    if (splash_) {
+        splash_->Timer1->start();
+    }
+}
+
+void frmMain::ReadLayoutSettings() {
+    state_.ReportFontSize = settings_.ReadInt16(S::StartUp, S::FontSize, S::DefaultFontSize);
+    state_.ReportFontName = settings_.Read(S::StartUp, S::FontName, S::DefaultFontName);
+    state_.LeftMargin = settings_.ReadInt16(S::StartUp, S::LeftMargin, S::DefaultMargin);
+    state_.RightMargin = settings_.ReadInt16(S::StartUp, S::RightMargin, S::DefaultMargin);
+    state_.TopMargin = settings_.ReadInt16(S::StartUp, S::TopMargin, S::DefaultMargin);
+    state_.BottomMargin = settings_.ReadInt16(S::StartUp, S::BottomMargin, S::DefaultMargin);
+    state_.TimeColumn = settings_.ReadInt16(S::StartUp, S::ColumnPlace, S::DefaultColumnPlace);
+    state_.DescriptionLines = settings_.ReadInt16(S::StartUp, S::MemoBox, S::DefaultMemoBox);
+    state_.MarginUnits = settings_.ReadInt16(S::StartUp, S::Units, S::DefaultUnits);
+    state_.SavedZoom = settings_.ReadSingle(S::StartUp, S::Zoom, S::DefaultZoom);
+}
+
+void frmMain::Timer1_Timer() {
+    state_.TickTime = clock_.Now();
+    if (state_.TickTime.Second() == 0) {
+        // From the first tick on a whole minute, once a minute is enough.
+        Timer1->setInterval(60000);
+    }
+    TodaysDate->setText(ShortTimeText(state_.TickTime) + u' ' + LongDateText(state_.TickTime));
+    if (!state_.IsLogging) {
+        return;
+    }
+    ShowElapsedTime();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload() {
+    if (unloaded_) {
+        return;
+    }
+    unloaded_ = true;
+    Timer1->stop();
+    if (state_.DatabaseOpen) {
+        state_.CloseDatabase();
+        CompactTheDatabase();
+    }
+    WriteSettings();
+}
+
+void frmMain::WriteSettings() {
+    settings_.Write(S::StartUp, S::CurrentDatabase, state_.CurrentDatabase);
+    settings_.WriteNumber(S::StartUp, S::FontSize, state_.ReportFontSize);
+    settings_.Write(S::StartUp, S::FontName, state_.ReportFontName);
+    settings_.WriteNumber(S::StartUp, S::LeftMargin, state_.LeftMargin);
+    settings_.WriteNumber(S::StartUp, S::RightMargin, state_.RightMargin);
+    settings_.WriteNumber(S::StartUp, S::TopMargin, state_.TopMargin);
+    settings_.WriteNumber(S::StartUp, S::BottomMargin, state_.BottomMargin);
+    settings_.WriteNumber(S::StartUp, S::ColumnPlace, state_.TimeColumn);
+    settings_.WriteNumber(S::StartUp, S::MemoBox, state_.DescriptionLines);
+    settings_.WriteNumber(S::StartUp, S::Units, state_.MarginUnits);
+    settings_.WriteSingle(S::StartUp, S::Zoom, state_.SavedZoom);
+    settings_.Write(S::StartUp, S::Project, ProjectList->currentText());
+    settings_.Sync();
+}
+
+void frmMain::CompactTheDatabase() {
+    const CompactionResult result = CompactDatabaseFile(state_.CurrentDatabase);
+    if (!result.Compacted) {
+        dialogs_.MsgBox(
+            tr("The database %1 was not compacted as Horolan closed: %2\nThe database file itself is "
+               "unchanged and can be used as it is.")
+                .arg(state_.CurrentDatabase, result.Error),
+            QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    }
+}

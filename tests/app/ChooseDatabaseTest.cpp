@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QToolButton>
+
+#include "FixtureBuilder.h"
+#include "MainWindowHarness.h"
+#include "PanelLabel.h"
+#include "SettingNames.h"
+#include "Workspace.h"
+
+namespace S = SettingNames;
+
+namespace {
+
+const QString FileExists = QStringLiteral("File Exists");
+
+QString ExistsQuestion(const QString& path) {
+    return QStringLiteral("Database file ") + path + QStringLiteral(" exists. Continue?");
+}
+
+QStringList ClientNames(const QString& path) {
+    auto db = Workspace::OpenDatabase(path);
+    auto clients = db->OpenTable(QStringLiteral("Clients"), QStringLiteral("ClientName"));
+    QStringList names;
+    for (clients->MoveFirst(); !clients->IsEOF(); clients->MoveNext()) {
+        names << clients->Field(QStringLiteral("Client")).ToText();
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(ChooseDatabase, NewOverTheOpenDatabaseAnsweringYesReplacesItWithAnEmptyOne) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    MakeStandardDatabase(path);
+    frmMain& w = h.LoadWith(path);
+
+    h.Script.ExpectSaveFile(path).ExpectMsgBox(ExistsQuestion(path), FileExists, MsgIcon::None,
+                                               MsgButtons::YesNoCancel, MsgResult::Yes);
+    w.mnuFileNew->trigger();
+
+    // The save dialog was set up for a database.
+    ASSERT_FALSE(h.Script.Calls().empty());
+    const FileDialogSetup& setup = h.Script.Calls().front().Setup;
+    EXPECT_EQ(setup.Title, QStringLiteral("select name and path for new database"));
+    EXPECT_EQ(setup.Filter, QStringLiteral("Database (*.mdb)|*.mdb"));
+    EXPECT_EQ(setup.DefaultExt, QStringLiteral("mdb"));
+    EXPECT_TRUE(setup.ConfirmOverwrite);
+
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(ListedProjects(w), QStringList{QStringLiteral("No Projects in Database.")});
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), path);
+    EXPECT_EQ(w.DataBaseFile->text(), path);
+    EXPECT_TRUE(w.comLogIn->isEnabled());
+    w.close();
+    EXPECT_EQ(ClientNames(path), QStringList{QStringLiteral("No Client")});
+    EXPECT_EQ(CountRows(path, QStringLiteral("Projects")), 0);
+    EXPECT_EQ(CountRows(path, QStringLiteral("Sessions")), 0);
+}
+
+TEST(ChooseDatabase, NewAnsweringNoAsksAgainAndCancelChangesNothing) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const QString other = h.Path(QStringLiteral("other.mdb"));
+    MakeStandardDatabase(path);
+    WriteFileBytes(other, "keep me");
+    frmMain& w = h.LoadWith(path);
+    h.Settings.Write(S::StartUp, S::CurrentDatabase, QStringLiteral("as before"));
+
+    h.Script.ExpectSaveFile(other)
+        .ExpectMsgBox(ExistsQuestion(other), FileExists, MsgIcon::None, MsgButtons::YesNoCancel,
+                      MsgResult::No)
+        .ExpectSaveFile(other)
+        .ExpectMsgBox(ExistsQuestion(other), FileExists, MsgIcon::None, MsgButtons::YesNoCancel,
+                      MsgResult::Cancel);
+    w.mnuFileNew->trigger();
+
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, path);
+    EXPECT_EQ(w.DataBaseFile->text(), path);
+    EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), QStringLiteral("as before"));
+    EXPECT_EQ(ReadFileBytes(other), QByteArray("keep me"));
+}
+
+TEST(ChooseDatabase, CancelInTheDialogChangesNothing) {
+    for (const bool isNew : {true, false}) {
+        MainWindowHarness h;
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        frmMain& w = h.LoadWith(path);
+        if (isNew) {
+            h.Script.ExpectSaveFile(std::nullopt);
+        } else {
+            h.Script.ExpectOpenFile(std::nullopt);
+        }
+        w.ChooseDatabase(isNew);
+        EXPECT_TRUE(h.State.DatabaseOpen) << isNew;
+        EXPECT_EQ(h.State.CurrentDatabase, path);
+        EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), path);
+    }
+}
+
+TEST(ChooseDatabase, ANewNameTypedWithoutAnExtensionGetsMdb) {
+    MainWindowHarness h;
+    frmMain& w = h.Load();
+    h.Script.ExpectSaveFile(h.Path(QStringLiteral("fresh")));
+    w.dbNew->trigger();
+
+    const QString created = h.Path(QStringLiteral("fresh.mdb"));
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, created);
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), created);
+    EXPECT_TRUE(w.dbCopy->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(h.Path(QStringLiteral("fresh"))));
+}
+
+TEST(ChooseDatabase, AFailedCreationIsReportedWithItsNumberAndLeavesNoDatabaseOpen) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    MakeStandardDatabase(path);
+    frmMain& w = h.LoadWith(path);
+    const QString nowhere = h.Path(QStringLiteral("no such folder/new.mdb"));
+
+    h.Script.ExpectSaveFile(nowhere).ExpectMsgBox(QStringLiteral("Database creation failed with error:  14"),
+                                                  QStringLiteral("Database Failure"), MsgIcon::Exclamation,
+                                                  MsgButtons::OK);
+    w.mnuFileNew->trigger();
+    EXPECT_FALSE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, nowhere);
+    EXPECT_FALSE(w.comLogIn->isEnabled());
+    EXPECT_FALSE(w.dbEdit->isEnabled());
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), path);
+}
+
+TEST(ChooseDatabase, OpeningAFileThatIsNotADatabaseFallsBackToThePreviousOne) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const QString notes = h.Path(QStringLiteral("notes.mdb"));
+    MakeStandardDatabase(path);
+    WriteFileBytes(notes, "These are not the rows you are looking for.");
+    frmMain& w = h.LoadWith(path);
+
+    h.Script.ExpectOpenFile(notes).ExpectMsgBox(QStringLiteral("Can't open ") + notes,
+                                                QStringLiteral("Database Error"), MsgIcon::Exclamation,
+                                                MsgButtons::OK);
+    w.dbOpen->trigger();
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, path);
+    EXPECT_EQ(w.DataBaseFile->text(), path);
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), path);
+    EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
+    EXPECT_EQ(ReadFileBytes(notes), QByteArray("These are not the rows you are looking for."));
+}
+
+TEST(ChooseDatabase, OpeningAFailingFileWithNoDatabaseBeforeGivesOneMessage) {
+    MainWindowHarness h;
+    frmMain& w = h.Load();
+    const QString notes = h.Path(QStringLiteral("notes.mdb"));
+    WriteFileBytes(notes, "plain text");
+
+    h.Script.ExpectOpenFile(notes).ExpectMsgBox(QStringLiteral("Can't open ") + notes,
+                                                QStringLiteral("Database Error"), MsgIcon::Exclamation,
+                                                MsgButtons::OK);
+    w.mnuFileOpen->trigger();
+    EXPECT_FALSE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, QStringLiteral("No current database"));
+    EXPECT_EQ(w.DataBaseFile->text(), QStringLiteral("No current database"));
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), QStringLiteral("No current database"));
+    EXPECT_EQ(h.Script.Calls().size(), 2u);
+}
+
+TEST(ChooseDatabase, OpenSwitchesToAnotherDatabaseAndAddsItsMissingNoClientQuietly) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const QString other = h.Path(QStringLiteral("other.mdb"));
+    MakeStandardDatabase(path);
+    {
+        FixtureBuilder fixture(other);
+        const qint64 client = fixture.AddClient(QStringLiteral("Zenith"));
+        fixture.AddProject(QStringLiteral("Porch"), client);
+        fixture.Close();
+    }
+    frmMain& w = h.LoadWith(path);
+
+    h.Script.ExpectOpenFile(other);
+    w.mnuFileOpen->trigger();
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), other);
+    EXPECT_EQ(ListedProjects(w), QStringList{QStringLiteral("Porch")});
+    EXPECT_EQ(w.projectClient->text(), QStringLiteral("Zenith"));
+    EXPECT_EQ(h.Setting(S::StartUp, S::Project), QStringLiteral("Porch"));
+    w.close();
+    EXPECT_EQ(ClientNames(other), (QStringList{QStringLiteral("No Client"), QStringLiteral("Zenith")}));
+    // The previous database was closed and can be opened again.
+    EXPECT_EQ(CountRows(path, QStringLiteral("Projects")), 2);
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+#include "FixtureBuilder.h"
+#include "MainWindowHarness.h"
+#include "frmSplash.h"
+
+namespace {
+
+struct Refusal {
+    const char* command;  // a menu entry or a toolbar key
+    const char* text;
+    const char* title;
+};
+
+void Trigger(frmMain& window, const char* name) {
+    QAction* action = window.findChild<QAction*>(QLatin1String(name));
+    ASSERT_NE(action, nullptr) << name;
+    ASSERT_TRUE(action->isEnabled()) << name;
+    action->trigger();
+}
+
+const QString NoDatabase =
+    QStringLiteral("No database is open. Open a database or create a new one from the File menu first.");
+
+}  // namespace
+
+// While a session is logging, each command that works on the database as a whole only refuses.
+TEST(Commands, WhileLoggingDatabaseCommandsRefuse) {
+    const Refusal refusals[] = {
+        {"mnuFileNew", "Cannot create a new database while logging a session", "New Database"},
+        {"dbNew", "Cannot create a new database while logging a session", "New Database"},
+        {"mnuFileOpen", "Cannot open a  database while logging a session", "Open Database"},
+        {"dbOpen", "Cannot open a  database while logging a session", "Open Database"},
+        {"mnuFileCopy", "Cannot Copy database while logging a session", "Copy Database"},
+        {"dbCopy", "Cannot Copy database while logging a session", "Copy Database"},
+        {"mnuFileprint", "Cannot report a database while logging a session", "Report Database"},
+        {"dbReport", "Cannot report a database while logging a session", "Report Database"},
+        {"mnuEdit", "Cannot edit database while logging a session", "Edit Database"},
+        {"dbEdit", "Cannot edit database while logging a session", "Edit Database"},
+        {"mnuEditCheck", "Cannot edit database while logging a session", "Edit Database"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.command);
+        MainWindowHarness h;
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        frmMain& w = h.LoadWith(path);
+        h.State.IsLogging = true;
+        h.Script.ExpectMsgBox(QString::fromUtf8(refusal.text), QString::fromUtf8(refusal.title),
+                              MsgIcon::Exclamation, MsgButtons::OK);
+        Trigger(w, refusal.command);
+        EXPECT_TRUE(h.Script.Finished());
+        EXPECT_EQ(h.Script.Calls().size(), 1u);
+        EXPECT_EQ(h.State.CurrentDatabase, path);
+        EXPECT_TRUE(h.State.DatabaseOpen);
+        h.State.IsLogging = false;
+    }
+}
+
+TEST(Commands, ReportAndEditWithNoDatabaseOpenSaySo) {
+    const Refusal refusals[] = {
+        {"mnuFileprint", "", "Report Database"},
+        {"mnuEdit", "", "Edit Database"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.command);
+        MainWindowHarness h;
+        frmMain& w = h.Load();
+        h.Script.ExpectMsgBox(NoDatabase, QString::fromUtf8(refusal.title), MsgIcon::Exclamation,
+                              MsgButtons::OK);
+        Trigger(w, refusal.command);
+    }
+}
+
+TEST(Commands, ReportWithNoProjectsSaysSo) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("empty.mdb"));
+    FixtureBuilder(path).Close();
+    frmMain& w = h.LoadWith(path);
+    for (const char* command : {"mnuFileprint", "dbReport"}) {
+        h.Script.ExpectMsgBox(QStringLiteral("No projects to report"), QStringLiteral("Horolan Report"),
+                              MsgIcon::Exclamation, MsgButtons::OK);
+        Trigger(w, command);
+    }
+}
+
+TEST(Commands, AboutShowsTheSplashAsTheAboutBox) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    MakeStandardDatabase(path);
+    frmMain& w = h.LoadWith(path);
+    w.show();
+    bool sawAboutMode = false;
+    h.Script.ExpectModal(QStringLiteral("frmSplash"), [&](QWidget& window) {
+        auto& about = static_cast<frmSplash&>(window);
+        sawAboutMode = h.State.SplashMode;
+        EXPECT_FALSE(about.Label8->isHidden());
+        EXPECT_FALSE(about.Leave->isHidden());
+        EXPECT_TRUE(about.Info->isHidden());  // until the information window exists
+        EXPECT_EQ(about.Leave->text(), QStringLiteral("OK"));
+        about.Leave->click();
+    });
+    Trigger(w, "mnuHelpAbout");
+    EXPECT_TRUE(sawAboutMode);
+    EXPECT_FALSE(h.State.SplashMode);
+    EXPECT_TRUE(w.isVisible());
+}
+
+// Report, Edit Database and Help open windows of later versions; with a database open and no
+// session logging they ask nothing and change nothing yet.
+TEST(Commands, ReportEditAndHelpWithADatabaseAskNothing) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    MakeStandardDatabase(path);
+    frmMain& w = h.LoadWith(path);
+    for (const char* command : {"mnuFileprint", "dbReport", "mnuEdit", "dbEdit", "mnuHelpHelp", "dbHelp"}) {
+        Trigger(w, command);
+    }
+    EXPECT_TRUE(h.Script.Calls().empty());
+    EXPECT_TRUE(h.State.DatabaseOpen);
+}

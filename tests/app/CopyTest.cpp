@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+
+#include "FileCopy.h"
+#include "FixtureBuilder.h"
+#include "MainWindowHarness.h"
+#include "PanelLabel.h"
+#include "SettingNames.h"
+
+namespace S = SettingNames;
+
+namespace {
+const QString CopyFile = QStringLiteral("Copy File");
+}
+
+TEST(CopyDatabase, TheCopyBecomesTheCurrentDatabase) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const QString copy = h.Path(QStringLiteral("copy.mdb"));
+    MakeStandardDatabase(path);
+    frmMain& w = h.LoadWith(path);
+
+    h.Script.ExpectSaveFile(copy);
+    w.dbCopy->trigger();
+    const FileDialogSetup& setup = h.Script.Calls().front().Setup;
+    EXPECT_EQ(setup.Title, QStringLiteral("select name and path for new database"));
+    EXPECT_EQ(setup.Filter, QStringLiteral("Database (*.mdb)|*.mdb"));
+    EXPECT_TRUE(setup.ConfirmOverwrite);
+
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, copy);
+    EXPECT_EQ(w.DataBaseFile->text(), copy);
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), copy);
+    EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
+    w.close();
+    EXPECT_EQ(CountRows(copy, QStringLiteral("Sessions")), 2);
+    EXPECT_EQ(CountRows(path, QStringLiteral("Sessions")), 2);
+}
+
+TEST(CopyDatabase, AnsweringNoAtFileExistsChangesNothing) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const QString taken = h.Path(QStringLiteral("taken.mdb"));
+    MakeStandardDatabase(path);
+    WriteFileBytes(taken, "someone else's");
+    frmMain& w = h.LoadWith(path);
+
+    h.Script.ExpectSaveFile(taken).ExpectMsgBox(
+        QStringLiteral("Database file ") + taken + QStringLiteral(" exists. Continue?"),
+        QStringLiteral("File Exists"), MsgIcon::None, MsgButtons::YesNo, MsgResult::No);
+    w.mnuFileCopy->trigger();
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, path);
+    EXPECT_EQ(ReadFileBytes(taken), QByteArray("someone else's"));
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), path);
+}
+
+TEST(CopyDatabase, CancelIsReportedAsAFailedCopy) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    MakeStandardDatabase(path);
+    frmMain& w = h.LoadWith(path);
+
+    h.Script.ExpectSaveFile(std::nullopt)
+        .ExpectMsgBox(QStringLiteral("File copy failed: ") + DialogCancelledText(), CopyFile,
+                      MsgIcon::Exclamation, MsgButtons::OK);
+    w.mnuFileCopy->trigger();
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, path);
+}
+
+TEST(CopyDatabase, WithNoDatabaseOpenThereIsNothingToCopy) {
+    MainWindowHarness h;
+    frmMain& w = h.Load();
+    const QString copy = h.Path(QStringLiteral("copy.mdb"));
+    h.Script.ExpectSaveFile(copy).ExpectMsgBox(
+        QStringLiteral("File copy failed: No database is open, so there is no file to copy."), CopyFile,
+        MsgIcon::Exclamation, MsgButtons::OK);
+    w.mnuFileCopy->trigger();
+    EXPECT_FALSE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, QStringLiteral("No current database"));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+TEST(CopyDatabase, AFailedCopyOpensTheDatabaseAgain) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const QString nowhere = h.Path(QStringLiteral("no such folder/copy.mdb"));
+    MakeStandardDatabase(path);
+    // What the file copy says about this target, asked of a closed file the same way.
+    const QString spare = h.Path(QStringLiteral("spare.mdb"));
+    MakeStandardDatabase(spare);
+    const std::optional<QString> why = CopyDatabaseFile(spare, nowhere);
+    ASSERT_TRUE(why.has_value());
+    frmMain& w = h.LoadWith(path);
+
+    h.Script.ExpectSaveFile(nowhere).ExpectMsgBox(QStringLiteral("File copy failed: ") + *why, CopyFile,
+                                                  MsgIcon::Exclamation, MsgButtons::OK);
+    w.mnuFileCopy->trigger();
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, path);
+    EXPECT_TRUE(w.dbCopy->isEnabled());
+    EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
+}

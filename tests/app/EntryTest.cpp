@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTest>
+
+#include "ChildProcess.h"
+#include "FakeClock.h"
+#include "ProgramEntry.h"
+#include "ScriptedDialogs.h"
+#include "SettingNames.h"
+#include "SettingsStore.h"
+#include "TempFolder.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+
+namespace {
+
+// Settings the entry routine opens, and whether it did.
+struct SettingsSource {
+    bool Opened = false;
+    MemorySettingsStore* Store = nullptr;
+    ProgramEntry::SettingsOpener Opener() {
+        return [this] {
+            Opened = true;
+            auto store = std::make_unique<MemorySettingsStore>();
+            Store = store.get();
+            return std::unique_ptr<SettingsStore>(std::move(store));
+        };
+    }
+};
+
+}  // namespace
+
+TEST(Entry, ASecondInstanceIsRefusedAndTouchesNothing) {
+    TempFolder folder;
+    const QString lockPath = folder.File(QStringLiteral("horolan.lock"));
+    QLockFile running(lockPath);
+    ASSERT_TRUE(running.tryLock(0));
+
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+    SettingsSource settings;
+    dialogs.ExpectMsgBox(
+        QStringLiteral("An instance of Horolan is currently Loaded. Only one instance can operate "
+                       "at any one time in this version."),
+        QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
+    ProgramEntry second(lockPath, dialogs, clock, settings.Opener());
+    EXPECT_FALSE(second.Start());
+    EXPECT_FALSE(settings.Opened);
+    EXPECT_EQ(second.MainWindow(), nullptr);
+    EXPECT_EQ(second.Splash(), nullptr);
+}
+
+TEST(Entry, ALockLeftByACrashedInstanceIsTakenOverAndTheMainWindowFollowsTheSplash) {
+    TempFolder folder;
+    const QString lockPath = folder.File(QStringLiteral("horolan.lock"));
+    // An instance that dies holding the lock.
+    ASSERT_EQ(RunInChild([&] {
+                  auto* lock = new QLockFile(lockPath);  // never released, as in a crash
+                  return lock->tryLock(0) ? 0 : 1;
+              }),
+              0);
+    ASSERT_TRUE(QFileInfo::exists(lockPath));
+
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+    SettingsSource settings;
+    ProgramEntry program(lockPath, dialogs, clock, settings.Opener());
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(settings.Opened);
+    ASSERT_NE(program.Splash(), nullptr);
+    ASSERT_NE(program.MainWindow(), nullptr);
+    EXPECT_TRUE(program.Splash()->isVisible());
+    EXPECT_TRUE(program.MainWindow()->isHidden());
+    EXPECT_EQ(program.MainWindow()->windowTitle(), QStringLiteral("Horolan: No Current Project"));
+    EXPECT_EQ(settings.Store->Read(SettingNames::StartUp, SettingNames::CurrentDatabase, {}),
+              QStringLiteral("No current database"));
+
+    // A second later the splash closes and the main window shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.MainWindow()->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.Splash() == nullptr; }, 2000));
+
+    // It now holds the lock itself.
+    ScriptedDialogs others;
+    SettingsSource otherSettings;
+    others.ExpectMsgBox(
+        QStringLiteral("An instance of Horolan is currently Loaded. Only one instance can operate "
+                       "at any one time in this version."),
+        QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
+    ProgramEntry another(lockPath, others, clock, otherSettings.Opener());
+    EXPECT_FALSE(another.Start());
+    program.MainWindow()->close();
+}

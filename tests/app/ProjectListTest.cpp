@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "FixtureBuilder.h"
+#include "MainWindowHarness.h"
+#include "PanelLabel.h"
+#include "SettingNames.h"
+#include "Workspace.h"
+
+namespace S = SettingNames;
+
+namespace {
+
+// Chooses an entry of the list as a user does.
+void Choose(frmMain& window, int index) {
+    window.ProjectList->setCurrentIndex(index);
+    emit window.ProjectList->activated(index);
+}
+
+}  // namespace
+
+TEST(ProjectList, ChoosingAProjectShowsItsClientAndRemembersIt) {
+    MainWindowHarness h;
+    const StandardDatabase db = MakeStandardDatabase(h.Path(QStringLiteral("work.mdb")));
+    frmMain& w = h.LoadWith(h.Path(QStringLiteral("work.mdb")));
+
+    Choose(w, 1);
+    EXPECT_EQ(w.projectClient->text(), QStringLiteral("Bloggs"));
+    EXPECT_EQ(h.State.LogProjectNo, db.Shed);
+    EXPECT_EQ(h.Setting(S::StartUp, S::Project), QStringLiteral("Shed"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Shed (not logging) "));
+
+    Choose(w, 0);
+    EXPECT_EQ(w.projectClient->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(h.State.LogProjectNo, db.Garden);
+    EXPECT_EQ(h.Setting(S::StartUp, S::Project), QStringLiteral("Garden"));
+}
+
+TEST(ProjectList, AProjectWhoseClientIsMissingShowsNoClient) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    {
+        FixtureBuilder fixture(path);
+        fixture.AddClient(QStringLiteral("No Client"));
+        fixture.AddProject(QStringLiteral("Orphan"), 404);
+        fixture.Close();
+    }
+    // Opening repairs nothing here: the database has its "No Client".
+    frmMain& w = h.LoadWith(path);
+    EXPECT_EQ(w.ProjectList->currentText(), QStringLiteral("Orphan"));
+    EXPECT_EQ(w.projectClient->text(), QStringLiteral("No Client"));
+}
+
+TEST(ProjectList, ATypedTitleIsChosenAndOneThatNamesNoProjectChoosesTheFirst) {
+    MainWindowHarness h;
+    const StandardDatabase db = MakeStandardDatabase(h.Path(QStringLiteral("work.mdb")));
+    frmMain& w = h.LoadWith(h.Path(QStringLiteral("work.mdb")));
+    w.show();
+    w.ProjectList->lineEdit()->selectAll();
+    QTest::keyClicks(w.ProjectList->lineEdit(), QStringLiteral("Shed"));
+    QTest::keyClick(w.ProjectList->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.projectClient->text(), QStringLiteral("Bloggs"));
+    EXPECT_EQ(h.State.LogProjectNo, db.Shed);
+
+    w.ProjectList->lineEdit()->selectAll();
+    QTest::keyClicks(w.ProjectList->lineEdit(), QStringLiteral("Greenhouse"));
+    QTest::keyClick(w.ProjectList->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.ProjectList->currentText(), QStringLiteral("Garden"));
+    EXPECT_EQ(w.projectClient->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(h.State.LogProjectNo, db.Garden);
+    EXPECT_EQ(h.Setting(S::StartUp, S::Project), QStringLiteral("Garden"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden (not logging) "));
+}
+
+TEST(ProjectList, ChoosingWhileLoggingMovesTheRunningSession) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const StandardDatabase db = MakeStandardDatabase(path);
+    frmMain& w = h.LoadWith(path);
+
+    // A running session, as log-on leaves it: its row current in SessionsRS.
+    h.State.SessionsRS->SetIndex(QStringLiteral("SessionID"));
+    h.State.SessionsRS->Seek(qint64{1});
+    ASSERT_FALSE(h.State.SessionsRS->NoMatch());
+    h.State.IsLogging = true;
+    w.TimeElapsed->setText(QStringLiteral("01:05"));
+
+    Choose(w, 1);
+    EXPECT_EQ(h.State.SessionsRS->Field(QStringLiteral("SessProj")).ToLong(), db.Shed);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Shed  01:05"));
+
+    h.State.IsLogging = false;
+    w.close();
+    auto file = Workspace::OpenDatabase(path);
+    auto sessions = file->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
+    sessions->Seek(qint64{1});
+    EXPECT_EQ(sessions->Field(QStringLiteral("SessProj")).ToLong(), db.Shed);
+}
+
+TEST(ProjectList, ADatabaseWithoutProjectsListsTheirAbsence) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("empty.mdb"));
+    {
+        FixtureBuilder fixture(path);
+        fixture.AddClient(QStringLiteral("No Client"));
+        fixture.Close();
+    }
+    frmMain& w = h.LoadWith(path);
+    EXPECT_EQ(ListedProjects(w), QStringList{QStringLiteral("No Projects in Database.")});
+    EXPECT_EQ(w.ProjectList->currentText(), QStringLiteral("No Projects in Database."));
+    Choose(w, 0);  // nothing to choose
+    EXPECT_TRUE(w.projectClient->text().isEmpty());
+    EXPECT_EQ(h.Setting(S::StartUp, S::Project), QStringLiteral("<absent>"));
+}
