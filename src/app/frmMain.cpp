@@ -246,6 +246,7 @@ void frmMain::ConnectHandlers() {
     connect(comLogIn, &QToolButton::toggled, this, &frmMain::ShowLogInCaption);
     connect(comLogIn, &QToolButton::toggled, this, &frmMain::comLogIn_Click);
     connect(SessionDescription, &QPlainTextEdit::textChanged, this, &frmMain::SessionDescription_Change);
+    SessionDescription->installEventFilter(this);
     connect(GetOut, &QPushButton::clicked, this, &frmMain::GetOut_Click);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "DateTime.h"
 #include "Dialogs.h"
 
 class Clock;
@@ -106,6 +107,8 @@ class frmMain : public QMainWindow {
     QAction* mnuHelpAbout;
 
   protected:
+    // Swallows the Enter key in the session description.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The unload handler: closing the window, by Exit or its close box, ends the program.
     void closeEvent(QCloseEvent* event) override;
 
@@ -147,6 +150,15 @@ class frmMain : public QMainWindow {
 
     // Session logging.
     void comLogIn_Click(bool pressed);
+    void LogOn();
+    void LogOff();
+    DateTime NextFreeLogOnTime(DateTime wanted);
+    // Writes DateOff and the description (and the project when asked) into the running session;
+    // false, after telling the user, when the store refused.
+    bool CompleteSession(bool withProject);
+    bool WriteDescription(const QString& text);
+    // Sets the toggle from code without running its handler.
+    void SetLogInPressed(bool pressed);
     void SessionDescription_Change();
     void ShowLogInCaption(bool pressed);
     void ShowElapsedTime();
@@ -159,4 +171,5 @@ class frmMain : public QMainWindow {
     Clock& clock_;
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
+    bool descriptionFailureTold_ = false;  // told once until a description write succeeds again
 };

@@ -1,24 +1,290 @@
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+
 #include "AppState.h"
+#include "Clock.h"
+#include "DateFormat.h"
+#include "ElapsedTime.h"
+#include "PanelLabel.h"
+#include "SettingNames.h"
+#include "SettingsStore.h"
+#include "StoreError.h"
 #include "frmMain.h"
 
-// Session logging: the Log In toggle, the description, resuming a session at start-up, the running
-// time at each tick and the question Exit asks while a session runs. Logging itself arrives in the
-// next version; until then no session is ever logging.
+// Session logging: the Log In toggle, the description written as it is typed, resuming a session
+// at start-up, the running time at each tick and the question Exit asks while a session runs.
 
-void frmMain::comLogIn_Click([[maybe_unused]] bool pressed) {
+namespace S = SettingNames;
+
+namespace {
+
+const QString kClickLogIn = QStringLiteral("Click Log In");
+const QString kClickLogOut = QStringLiteral("Click Log Out");
+
+StoreError NoSession() {
+    return StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("The session is not in the database."));
+}
+
+}  // namespace
+
+void frmMain::SetLogInPressed(bool pressed) {
+    state_.IgnoreLogInClick = true;
+    comLogIn->setChecked(pressed);
+    state_.IgnoreLogInClick = false;
+}
+
+void frmMain::comLogIn_Click(bool pressed) {
     if (state_.IgnoreLogInClick) {
         return;
     }
+    if (pressed) {
+        LogOn();
+    } else {
+        LogOff();
+    }
 }
 
-void frmMain::SessionDescription_Change() {}
+// Two sessions may not start in the same second; a log-on that would takes the next free one.
+DateTime frmMain::NextFreeLogOnTime(DateTime wanted) {
+    TableRecordset& sessions = *state_.SessionsRS;
+    PassOver([&] {
+        sessions.SetIndex(QStringLiteral("byDate"));
+        for (sessions.Seek(wanted); !sessions.NoMatch(); sessions.Seek(wanted)) {
+            wanted = wanted + 1;
+        }
+    });
+    PassOver([&] { sessions.SetIndex(QStringLiteral("SessionID")); });
+    return wanted;
+}
+
+void frmMain::LogOn() {
+    qint64 projects = 0;
+    if (!state_.ProjectsRS || !state_.SessionsRS ||
+        !PassOver([&] { projects = state_.ProjectsRS->RecordCount(); }) || projects == 0) {
+        dialogs_.MsgBox(QStringLiteral("No Project Selected"), QStringLiteral("Log In"), MsgIcon::Exclamation,
+                        MsgButtons::OK);
+        SetLogInPressed(false);
+        return;
+    }
+    projectlist_Click();
+
+    state_.LogOnTime = NextFreeLogOnTime(clock_.Now());
+    DateOn->setText(ShortDateTimeText(state_.LogOnTime));
+    DateOff->setText(kClickLogOut);
+    TimeElapsed->setText(QStringLiteral("00:00"));
+
+    qint64 sessionNo = 0;
+    try {
+        TableRecordset& sessions = *state_.SessionsRS;
+        sessions.AddNew();
+        sessions.SetField(QStringLiteral("DateOn"), state_.LogOnTime);
+        sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
+        sessions.Update();
+        sessions.MoveToBookmark(sessions.LastModified());
+        sessionNo = sessions.Field(QStringLiteral("SessionNo")).ToLong();
+    } catch (const StoreError& error) {
+        PassOver([&] { state_.SessionsRS->CancelUpdate(); });
+        dialogs_.MsgBox(QStringLiteral("The session could not be started: ") + error.Message(),
+                        QStringLiteral("Log In"), MsgIcon::Exclamation, MsgButtons::OK);
+        DateOn->setText(kClickLogIn);
+        DateOff->clear();
+        TimeElapsed->clear();
+        SetLogInPressed(false);
+        return;
+    }
+
+    SessionDescription->clear();  // not logging yet: nothing is written
+    SessionDescription->setReadOnly(false);
+    settings_.WriteBool(S::Operation, S::Logging, true);
+    settings_.WriteNumber(S::Operation, S::Session, sessionNo);
+    state_.IsLogging = true;
+    descriptionFailureTold_ = false;
+    setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() + QStringLiteral("  00:00"));
+    SessionDescription->setFocus();
+}
+
+bool frmMain::CompleteSession(bool withProject) {
+    QString memo = SessionDescription->toPlainText();
+    if (memo.isEmpty()) {
+        memo = QStringLiteral(" ");
+    }
+    try {
+        TableRecordset& sessions = *state_.SessionsRS;
+        sessions.Edit();
+        sessions.SetField(QStringLiteral("DateOff"), state_.LogOffTime);
+        sessions.SetField(QStringLiteral("Memo"), memo);
+        if (withProject) {
+            sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
+        }
+        sessions.Update();
+        return true;
+    } catch (const StoreError& error) {
+        PassOver([&] { state_.SessionsRS->CancelUpdate(); });
+        dialogs_.MsgBox(QStringLiteral("The end of the session could not be saved: ") + error.Message() +
+                            QStringLiteral(" The session is still logging and its description is kept."),
+                        QStringLiteral("Log Out"), MsgIcon::Exclamation, MsgButtons::OK);
+        return false;
+    }
+}
+
+void frmMain::LogOff() {
+    state_.LogOffTime = clock_.Now();
+    DateOff->setText(ShortDateTimeText(state_.LogOffTime));
+    TimeElapsed->setText(ElapsedTimeText(state_.LogOnTime, state_.LogOffTime));
+    if (!state_.SessionsRS || !CompleteSession(true)) {
+        // Nothing is lost: the session keeps logging and the next press tries again.
+        DateOff->setText(kClickLogOut);
+        SetLogInPressed(true);
+        return;
+    }
+    SessionDescription->setReadOnly(true);
+    state_.IsLogging = false;
+    settings_.WriteBool(S::Operation, S::Logging, false);
+    setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() +
+                   QStringLiteral(" (not logging)"));
+    SessionDescription->setPlainText(QStringLiteral("Last Session: ") + ProjectList->currentText());
+}
+
+void frmMain::SessionDescription_Change() {
+    if (state_.StartingUp || !state_.IsLogging) {
+        return;
+    }
+    if (SessionDescription->toPlainText().isEmpty()) {
+        // The description is never empty in the database: an emptied box holds and stores one blank.
+        const QSignalBlocker quiet(SessionDescription);
+        SessionDescription->setPlainText(QStringLiteral(" "));
+        SessionDescription->moveCursor(QTextCursor::End);
+    }
+    WriteDescription(SessionDescription->toPlainText());
+}
+
+bool frmMain::WriteDescription(const QString& text) {
+    if (!state_.SessionsRS) {
+        return false;
+    }
+    try {
+        TableRecordset& sessions = *state_.SessionsRS;
+        sessions.Edit();
+        sessions.SetField(QStringLiteral("Memo"), text);
+        sessions.Update();
+        descriptionFailureTold_ = false;
+        return true;
+    } catch (const StoreError& error) {
+        PassOver([&] { state_.SessionsRS->CancelUpdate(); });
+        // Told once until a write succeeds again; every change keeps trying.
+        if (!descriptionFailureTold_) {
+            descriptionFailureTold_ = true;
+            dialogs_.MsgBox(
+                QStringLiteral("The session description could not be saved: ") + error.Message() +
+                    QStringLiteral(" What you type stays in the box and is saved at your next change."),
+                QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+        }
+        return false;
+    }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SessionDescription && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return true;  // the description wraps but holds no line breaks
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void frmMain::LogInOnStartUp() {
-    state_.IsLogging = false;
+    const qint32 sessionNo = settings_.ReadInt32(S::Operation, S::Session, 0);
+    const DateTime now = clock_.Now();
+    try {
+        if (!state_.SessionsRS || !state_.ProjectsRS || !state_.ClientsRS) {
+            throw NoSession();
+        }
+        TableRecordset& sessions = *state_.SessionsRS;
+        sessions.SetIndex(QStringLiteral("SessionID"));
+        sessions.Seek(sessionNo);
+        if (sessions.NoMatch()) {
+            throw NoSession();
+        }
+        state_.LogOnTime = sessions.Field(QStringLiteral("DateOn")).ToDate();
+        DateOn->setText(ShortDateTimeText(state_.LogOnTime));
+        DateOff->setText(kClickLogOut);
+        TimeElapsed->setText(ElapsedTimeText(state_.LogOnTime, now));
+        SetLogInPressed(true);
+
+        const qint64 projectNo = sessions.Field(QStringLiteral("SessProj")).ToLong();
+        TableRecordset& projects = *state_.ProjectsRS;
+        projects.SetIndex(QStringLiteral("ProjectID"));
+        projects.Seek(projectNo);
+        if (projects.NoMatch()) {
+            throw NoSession();
+        }
+        const QString title = projects.Field(QStringLiteral("ProjTitle")).ToText();
+        const int entry = ProjectList->findText(title);
+        if (entry >= 0) {
+            ProjectList->setCurrentIndex(entry);
+        }
+        ProjectList->setEditText(title);
+        ShowProjectClient();
+        state_.LogProjectNo = static_cast<qint32>(projectNo);
+    } catch (const StoreError&) {
+        dialogs_.MsgBox(
+            QStringLiteral("You were logged into a session, but accessing it in the database failed"),
+            QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
+        state_.IsLogging = false;
+        SetLogInPressed(false);
+        DateOn->setText(kClickLogIn);
+        DateOff->clear();
+        TimeElapsed->clear();
+        return;
+    }
+
+    PassOver([&] {
+        const Value memo = state_.SessionsRS->Field(QStringLiteral("Memo"));
+        SessionDescription->setPlainText(memo.IsNull() ? QString() : memo.ToText());
+    });
+    SessionDescription->setReadOnly(false);
+    SessionDescription->moveCursor(QTextCursor::End);
+    SessionDescription->setFocus();
+    setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() + QStringLiteral("  ") +
+                   TimeElapsed->text());
 }
 
-void frmMain::ShowElapsedTime() {}
+void frmMain::ShowElapsedTime() {
+    const ElapsedSpan span = SplitElapsed(state_.LogOnTime, state_.TickTime);
+    state_.ElapsedHours = static_cast<qint32>(span.Negative ? -span.Hours : span.Hours);
+    state_.ElapsedMinutes = span.Negative ? -span.Minutes : span.Minutes;
+    TimeElapsed->setText(ElapsedSpanText(span));
+    setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() + QStringLiteral("  ") +
+                   TimeElapsed->text());
+}
 
 bool frmMain::MayExitWhileLogging() {
-    return true;
+    const MsgResult answer = dialogs_.MsgBox(
+        QStringLiteral(
+            "A session is currently logging. Press Yes to exit without logging out. Press No to logout and "
+            "then exit. Press Cancel to return to Horolan"),
+        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::YesNoCancel);
+    switch (answer) {
+        case MsgResult::No:
+            comLogIn->setChecked(false);  // logs off as the toggle does
+            return !state_.IsLogging;     // a log-off that could not be saved keeps the window open
+        case MsgResult::Yes:
+            // The session stays logging and is resumed at the next start; its DateOff is written now
+            // and overwritten at its log-off.
+            state_.LogOffTime = clock_.Now();
+            DateOff->setText(ShortDateTimeText(state_.LogOffTime));
+            if (SessionDescription->toPlainText().isEmpty()) {
+                SessionDescription->setPlainText(QStringLiteral(" "));
+            }
+            if (state_.SessionsRS) {
+                CompleteSession(false);
+            }
+            return true;
+        default:
+            return false;
+    }
 }

@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "DateFormat.h"
+#include "FixtureBuilder.h"
+#include "MainWindowHarness.h"
+#include "PanelLabel.h"
+#include "SettingNames.h"
+#include "Workspace.h"
+
+namespace S = SettingNames;
+
+namespace {
+
+const QString kResumed =
+    QStringLiteral("A session was logging when Horolan was last closed. Logging has resumed in this session");
+const QString kResumeFailed =
+    QStringLiteral("You were logged into a session, but accessing it in the database failed");
+const QString kExitQuestion = QStringLiteral(
+    "A session is currently logging. Press Yes to exit without logging out. Press No to logout and "
+    "then exit. Press Cancel to return to Horolan");
+
+struct SessionRow {
+    bool exists = false;
+    qint64 project = 0;
+    Value dateOn, dateOff;
+    QString memo;
+};
+
+// The session as the open window's database holds it.
+SessionRow ReadSession(MainWindowHarness& h, qint64 sessionNo) {
+    auto rs = h.State.CurrentDb->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
+    rs->Seek(sessionNo);
+    SessionRow row;
+    if (rs->NoMatch()) {
+        return row;
+    }
+    row.exists = true;
+    row.project = rs->Field(QStringLiteral("SessProj")).ToLong();
+    row.dateOn = rs->Field(QStringLiteral("DateOn"));
+    row.dateOff = rs->Field(QStringLiteral("DateOff"));
+    row.memo = rs->Field(QStringLiteral("Memo")).ToText();
+    return row;
+}
+
+// The session as the closed file holds it.
+SessionRow ReadSessionFromFile(const QString& path, qint64 sessionNo) {
+    auto db = Workspace::OpenDatabase(path);
+    auto rs = db->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
+    rs->Seek(sessionNo);
+    SessionRow row;
+    if (!rs->NoMatch()) {
+        row.exists = true;
+        row.project = rs->Field(QStringLiteral("SessProj")).ToLong();
+        row.dateOn = rs->Field(QStringLiteral("DateOn"));
+        row.dateOff = rs->Field(QStringLiteral("DateOff"));
+        row.memo = rs->Field(QStringLiteral("Memo")).ToText();
+    }
+    return row;
+}
+
+class Logging : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = h_.Path(QStringLiteral("work.mdb"));
+        db_ = MakeStandardDatabase(path_);
+        h_.Settings.Write(S::StartUp, S::Project, QStringLiteral("Garden"));
+        h_.Time.Set(DateTime::FromParts(2026, 3, 2, 9, 15, 0));
+    }
+
+    frmMain& Load() { return h_.LoadWith(path_); }
+    QToolButton* Toggle() { return h_.Child<QToolButton>("comLogIn"); }
+    QPlainTextEdit* Description() { return h_.Child<QPlainTextEdit>("SessionDescription"); }
+    qint64 LoggedSession() const { return h_.Settings.ReadInt32(S::Operation, S::Session, 0); }
+    void Type(const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClick(Description(), c.toLatin1());
+        }
+    }
+
+    MainWindowHarness h_;
+    QString path_;
+    StandardDatabase db_;
+};
+
+}  // namespace
+
+TEST_F(Logging, LogOnThenAtOnceOffCompletesTheRow) {
+    frmMain& w = Load();
+    Toggle()->click();
+    ASSERT_TRUE(h_.State.IsLogging);
+    EXPECT_TRUE(Toggle()->isChecked());
+    const qint64 session = LoggedSession();
+    EXPECT_EQ(h_.Setting(S::Operation, S::Logging), QStringLiteral("True"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden  00:00"));
+    EXPECT_EQ(w.DateOn->text(), ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 9, 15, 0)));
+    EXPECT_EQ(w.DateOff->text(), QStringLiteral("Click Log Out"));
+    EXPECT_EQ(w.TimeElapsed->text(), QStringLiteral("00:00"));
+    EXPECT_FALSE(Description()->isReadOnly());
+    EXPECT_TRUE(Description()->toPlainText().isEmpty());
+    SessionRow row = ReadSession(h_, session);
+    ASSERT_TRUE(row.exists);
+    EXPECT_EQ(row.project, db_.Garden);
+    EXPECT_EQ(row.dateOn.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 15, 0));
+    EXPECT_TRUE(row.dateOff.IsNull());
+
+    h_.Time.Advance(20);
+    Toggle()->click();
+    EXPECT_FALSE(h_.State.IsLogging);
+    EXPECT_FALSE(Toggle()->isChecked());
+    EXPECT_EQ(h_.Setting(S::Operation, S::Logging), QStringLiteral("False"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden (not logging)"));
+    EXPECT_EQ(w.DateOff->text(), ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 9, 15, 20)));
+    EXPECT_EQ(Description()->toPlainText(), QStringLiteral("Last Session: Garden"));
+    EXPECT_TRUE(Description()->isReadOnly());
+    row = ReadSession(h_, session);
+    EXPECT_EQ(row.dateOff.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 15, 20));
+    EXPECT_EQ(row.memo, QStringLiteral(" "));
+    EXPECT_TRUE(h_.Script.Calls().empty());
+}
+
+TEST_F(Logging, EveryKeystrokeIsWrittenAtOnceAndEnterIsSwallowed) {
+    Load();
+    Toggle()->click();
+    const qint64 session = LoggedSession();
+    Type(QStringLiteral("Dug"));
+    EXPECT_EQ(ReadSession(h_, session).memo, QStringLiteral("Dug"));
+    QTest::keyClick(Description(), Qt::Key_Return);
+    QTest::keyClick(Description(), Qt::Key_Enter);
+    Type(QStringLiteral(" beds"));
+    EXPECT_EQ(Description()->toPlainText(), QStringLiteral("Dug beds"));
+    EXPECT_EQ(ReadSession(h_, session).memo, QStringLiteral("Dug beds"));
+
+    // Deleting the whole description stores one blank, and the box shows it.
+    Description()->selectAll();
+    QTest::keyClick(Description(), Qt::Key_Delete);
+    EXPECT_EQ(Description()->toPlainText(), QStringLiteral(" "));
+    EXPECT_EQ(ReadSession(h_, session).memo, QStringLiteral(" "));
+    Type(QStringLiteral("x"));
+    EXPECT_EQ(ReadSession(h_, session).memo, QStringLiteral(" x"));
+}
+
+TEST_F(Logging, NoProjectsRefusesTheLogOnAndReleasesTheToggle) {
+    const QString empty = h_.Path(QStringLiteral("empty.mdb"));
+    {
+        FixtureBuilder fixture(empty);
+        fixture.Close();
+    }
+    h_.LoadWith(empty);
+    h_.Script.ExpectMsgBox(QStringLiteral("No Project Selected"), QStringLiteral("Log In"),
+                           MsgIcon::Exclamation, MsgButtons::OK);
+    Toggle()->click();
+    EXPECT_FALSE(h_.State.IsLogging);
+    EXPECT_FALSE(Toggle()->isChecked());
+    EXPECT_EQ(h_.State.SessionsRS->RecordCount(), 0);
+    EXPECT_EQ(h_.Setting(S::Operation, S::Logging), QStringLiteral("<absent>"));
+}
+
+TEST_F(Logging, ATypedTitleThatNamesNoProjectChargesTheListsFallback) {
+    frmMain& w = Load();
+    w.ProjectList->setEditText(QStringLiteral("Nothing like it"));
+    Toggle()->click();
+    ASSERT_TRUE(h_.State.IsLogging);
+    EXPECT_EQ(w.ProjectList->currentText(), QStringLiteral("Garden"));
+    EXPECT_EQ(ReadSession(h_, LoggedSession()).project, db_.Garden);
+}
+
+TEST_F(Logging, ChoosingAnotherProjectMovesTheRunningSession) {
+    frmMain& w = Load();
+    Toggle()->click();
+    const qint64 session = LoggedSession();
+    w.ProjectList->setCurrentIndex(w.ProjectList->findText(QStringLiteral("Shed")));
+    w.projectlist_Click();
+    EXPECT_EQ(ReadSession(h_, session).project, db_.Shed);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Shed  00:00"));
+    Toggle()->click();
+    EXPECT_EQ(ReadSession(h_, session).project, db_.Shed);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Shed (not logging)"));
+}
+
+TEST_F(Logging, TheTickShowsTheElapsedTimeAndSettlesToOnceAMinute) {
+    h_.Time.Set(DateTime::FromParts(2026, 3, 2, 9, 15, 20));
+    frmMain& w = Load();
+    Toggle()->click();
+    const DateTime on = h_.State.LogOnTime;
+    const struct {
+        qint64 after;
+        const char* elapsed;
+    } cases[] = {
+        {30, "00:00"},   {31, "00:01"}, {3599, "01:00"}, {3631, "01:01"}, {100 * 3600 + 15, "100:00"},
+        {-300, "-00:05"}};
+    for (const auto& c : cases) {
+        h_.Time.Set(on + c.after);
+        w.Timer1_Timer();
+        EXPECT_EQ(w.TimeElapsed->text().toStdString(), c.elapsed) << c.after;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden  ") + QString::fromLatin1(c.elapsed));
+    }
+    EXPECT_EQ(h_.State.ElapsedHours, 0);
+    EXPECT_EQ(h_.State.ElapsedMinutes, -5);
+    EXPECT_EQ(w.Timer1->interval(), 1000);  // no tick has fallen on a whole minute yet
+    h_.Time.Set(DateTime::FromParts(2026, 3, 2, 11, 0, 0));
+    w.Timer1_Timer();
+    EXPECT_EQ(w.Timer1->interval(), 60000);
+    EXPECT_EQ(h_.State.ElapsedHours, 1);
+    EXPECT_EQ(h_.State.ElapsedMinutes, 45);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden  01:45"));
+    h_.Time.Set(DateTime::FromParts(2026, 3, 2, 11, 0, 1));
+    w.Timer1_Timer();
+    EXPECT_EQ(w.Timer1->interval(), 60000);  // never set back
+}
+
+TEST_F(Logging, LoggingOnAgainWithinTheSameSecondTakesTheNextFreeSecond) {
+    Load();
+    Toggle()->click();
+    const qint64 first = LoggedSession();
+    Toggle()->click();
+    Toggle()->click();
+    const qint64 second = LoggedSession();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(ReadSession(h_, second).dateOn.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 15, 1));
+    EXPECT_TRUE(h_.Script.Calls().empty());
+}
+
+TEST_F(Logging, AFailedDescriptionWriteIsToldOnceAndTheNextChangeTriesAgain) {
+    Load();
+    Toggle()->click();
+    const qint64 session = LoggedSession();
+    Type(QStringLiteral("ab"));
+    h_.State.CurrentDb->Execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON Sessions BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    h_.Script.ExpectMsgBox(
+        QStringLiteral("The session description could not be saved: The change breaks a rule of "
+                       "the database: no What you type stays in the box and is saved at your next "
+                       "change."),
+        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    Type(QStringLiteral("cde"));  // told once, not three times
+    EXPECT_EQ(Description()->toPlainText(), QStringLiteral("abcde"));
+    EXPECT_EQ(ReadSession(h_, session).memo, QStringLiteral("ab"));
+    h_.State.CurrentDb->Execute(QStringLiteral("DROP TRIGGER refuse"));
+    Type(QStringLiteral("f"));
+    EXPECT_EQ(ReadSession(h_, session).memo, QStringLiteral("abcdef"));
+    EXPECT_TRUE(h_.Script.Finished());
+}
+
+TEST_F(Logging, AFailedLogOffKeepsTheSessionLoggingUntilItCanBeSaved) {
+    frmMain& w = Load();
+    Toggle()->click();
+    const qint64 session = LoggedSession();
+    Type(QStringLiteral("notes"));
+    h_.State.CurrentDb->Execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON Sessions BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    h_.Script.ExpectMsgBox(
+        QStringLiteral("The end of the session could not be saved: The change breaks a rule of the "
+                       "database: full The session is still logging and its description is kept."),
+        QStringLiteral("Log Out"), MsgIcon::Exclamation, MsgButtons::OK);
+    Toggle()->click();
+    EXPECT_TRUE(h_.State.IsLogging);
+    EXPECT_TRUE(Toggle()->isChecked());
+    EXPECT_EQ(w.DateOff->text(), QStringLiteral("Click Log Out"));
+    EXPECT_EQ(Description()->toPlainText(), QStringLiteral("notes"));
+    EXPECT_EQ(h_.Setting(S::Operation, S::Logging), QStringLiteral("True"));
+    h_.State.CurrentDb->Execute(QStringLiteral("DROP TRIGGER refuse"));
+    Toggle()->click();
+    EXPECT_FALSE(h_.State.IsLogging);
+    EXPECT_FALSE(ReadSession(h_, session).dateOff.IsNull());
+}
+
+TEST_F(Logging, AFailedLogOnIsToldAndLeavesNoSession) {
+    Load();
+    h_.State.CurrentDb->Execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Sessions BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    h_.Script.ExpectMsgBox(
+        QStringLiteral("The session could not be started: The change breaks a rule of the database: full"),
+        QStringLiteral("Log In"), MsgIcon::Exclamation, MsgButtons::OK);
+    Toggle()->click();
+    EXPECT_FALSE(h_.State.IsLogging);
+    EXPECT_FALSE(Toggle()->isChecked());
+    EXPECT_EQ(h_.State.SessionsRS->RecordCount(), 2);
+    EXPECT_EQ(h_.Setting(S::Operation, S::Logging), QStringLiteral("<absent>"));
+}
+
+// What the next start of the program does after each way of leaving while a session runs.
+TEST_F(Logging, ExitAnswersAndTheCloseBoxDecideWhetherTheNextStartResumes) {
+    const struct {
+        const char* way;
+        std::optional<MsgResult> answer;  // none: the close box, which asks nothing
+        bool closed;
+        bool dateOffWritten;
+        bool resumes;
+    } cases[] = {
+        {"Yes", MsgResult::Yes, true, true, true},
+        {"No", MsgResult::No, true, true, false},
+        {"Cancel", MsgResult::Cancel, false, false, true},
+        {"close box", std::nullopt, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        MainWindowHarness first;
+        const QString path = first.Path(QStringLiteral("work.mdb"));
+        const StandardDatabase ids = MakeStandardDatabase(path);
+        first.Settings.Write(S::StartUp, S::Project, QStringLiteral("Garden"));
+        frmMain& w = first.LoadWith(path);
+        w.show();
+        first.Child<QToolButton>("comLogIn")->click();
+        QTest::keyClicks(first.Child<QPlainTextEdit>("SessionDescription"), QStringLiteral("weeding"));
+        const qint64 session = first.Settings.ReadInt32(S::Operation, S::Session, 0);
+        first.Time.Advance(3600);
+        if (c.answer) {
+            first.Script.ExpectMsgBox(kExitQuestion, QStringLiteral("Horolan"), MsgIcon::Exclamation,
+                                      MsgButtons::YesNoCancel, *c.answer);
+            w.GetOut->click();
+        } else {
+            w.close();
+        }
+        EXPECT_EQ(!w.isVisible(), c.closed);
+        if (!c.closed) {
+            EXPECT_TRUE(first.State.IsLogging);
+            w.close();  // leave by the close box after all
+        }
+        EXPECT_EQ(first.Setting(S::Operation, S::Logging), QLatin1String(c.resumes ? "True" : "False"));
+        const SessionRow row = ReadSessionFromFile(path, session);
+        ASSERT_TRUE(row.exists);
+        EXPECT_EQ(row.memo, QStringLiteral("weeding"));
+        EXPECT_EQ(!row.dateOff.IsNull(), c.dateOffWritten);
+
+        MainWindowHarness next;
+        next.Settings = first.Settings;
+        next.Time.Set(DateTime::FromParts(2026, 3, 2, 12, 0, 0));
+        if (c.resumes) {
+            next.Script.ExpectMsgBox(kResumed, QStringLiteral("Horolan Load"), MsgIcon::Exclamation,
+                                     MsgButtons::OK);
+        }
+        frmMain& again = next.Load();
+        EXPECT_EQ(next.State.IsLogging, c.resumes);
+        EXPECT_EQ(next.Child<QToolButton>("comLogIn")->isChecked(), c.resumes);
+        if (c.resumes) {
+            EXPECT_EQ(next.Child<QPlainTextEdit>("SessionDescription")->toPlainText(),
+                      QStringLiteral("weeding"));
+            EXPECT_FALSE(next.Child<QPlainTextEdit>("SessionDescription")->isReadOnly());
+            EXPECT_EQ(again.DateOff->text(), QStringLiteral("Click Log Out"));
+            EXPECT_EQ(again.TimeElapsed->text(), QStringLiteral("02:45"));
+            EXPECT_EQ(again.windowTitle(), QStringLiteral("Horolan: Garden  02:45"));
+            EXPECT_EQ(next.State.LogProjectNo, ids.Garden);
+            // Logging off completes the resumed row, overwriting a DateOff written at exit.
+            next.Child<QToolButton>("comLogIn")->click();
+            EXPECT_EQ(ReadSession(next, session).dateOff.ToDate(), DateTime::FromParts(2026, 3, 2, 12, 0, 0));
+        }
+    }
+}
+
+TEST_F(Logging, AResumedSessionWhoseRowOrProjectIsGoneIsReportedAndNotResumed) {
+    const struct {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        {"row deleted", "DELETE FROM Sessions WHERE SessionNo = ?1"},
+        {"project deleted",
+         "DELETE FROM Projects WHERE ProjectNo = (SELECT SessProj FROM Sessions WHERE SessionNo = ?1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindowHarness first;
+        const QString path = first.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        first.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
+        first.LoadWith(path);
+        first.Child<QToolButton>("comLogIn")->click();
+        // The session is moved to Garden, so deleting its project leaves the remembered Shed.
+        first.Window->ProjectList->setCurrentIndex(
+            first.Window->ProjectList->findText(QStringLiteral("Garden")));
+        first.Window->projectlist_Click();
+        first.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
+        const qint64 session = first.Settings.ReadInt32(S::Operation, S::Session, 0);
+        first.State.CurrentDb->Execute(QString::fromLatin1(c.sql), {Value(session)});
+        first.Window->close();
+
+        MainWindowHarness next;
+        next.Settings = first.Settings;
+        next.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
+        next.Script.ExpectMsgBox(kResumeFailed, QStringLiteral("Horolan Load"), MsgIcon::Exclamation,
+                                 MsgButtons::OK);
+        frmMain& w = next.Load();
+        EXPECT_FALSE(next.State.IsLogging);
+        EXPECT_FALSE(next.Child<QToolButton>("comLogIn")->isChecked());
+        EXPECT_TRUE(next.Child<QPlainTextEdit>("SessionDescription")->isReadOnly());
+        EXPECT_EQ(w.DateOn->text(), QStringLiteral("Click Log In"));
+        EXPECT_EQ(next.Setting(S::Operation, S::Logging), QStringLiteral("True"));  // asked again next time
+        // The next press is a log-on.
+        next.Child<QToolButton>("comLogIn")->click();
+        EXPECT_TRUE(next.State.IsLogging);
+    }
+}
+
+TEST_F(Logging, ASessionOfAProjectNoLongerRememberedIsNotResumedAndNothingIsSaid) {
+    h_.Settings.Write(S::Operation, S::Logging, QStringLiteral("True"));
+    h_.Settings.Write(S::Operation, S::Session, QStringLiteral("1"));
+    h_.Settings.Write(S::StartUp, S::Project, QStringLiteral("A project since deleted"));
+    Load();
+    EXPECT_FALSE(h_.State.IsLogging);
+    EXPECT_FALSE(Toggle()->isChecked());
+    EXPECT_TRUE(h_.Script.Calls().empty());
+}
