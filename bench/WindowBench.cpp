@@ -114,30 +114,40 @@ int main(int argc, char* argv[]) {
     description->clear();
     QElapsedTimer sinceBeat;
     double longestGap = 0;
+    int longGaps = 0;
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(1);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceBeat.nsecsElapsed() / 1e9);
+        const double gap = sinceBeat.nsecsElapsed() / 1e9;
+        longestGap = std::max(longestGap, gap);
+        longGaps += gap > 0.016 ? 1 : 0;
         sinceBeat.restart();
     });
     QTimer typist;
     typist.setTimerType(Qt::PreciseTimer);
     typist.setInterval(50);
     int typed = 0;
+    double longestKey = 0;
     QObject::connect(&typist, &QTimer::timeout, [&] {
+        Stopwatch key;
         QTest::keyClick(description, static_cast<char>('a' + typed % 26));
         if (++typed % 60 == 0) {
             QTest::keyClick(description, Qt::Key_Space);
         }
+        longestKey = std::max(longestKey, key.Seconds());
     });
     QTimer::singleShot(typingSeconds * 1000, &app, &QCoreApplication::quit);
     sinceBeat.start();
     heartbeat.start();
     typist.start();
     app.exec();
-    rows.push_back({QStringLiteral("typing 20/s: longest event-loop hold"), longestGap, std::nullopt, 0.016,
-                    std::nullopt, false, QStringLiteral("%1 keys in %2 s").arg(typed).arg(typingSeconds)});
+    rows.push_back(
+        {QStringLiteral("typing 20/s: longest event-loop hold"), longestGap, std::nullopt, 0.016,
+         std::nullopt, false,
+         QStringLiteral("%1 keys in %2 s, %3 holds over 16 ms").arg(typed).arg(typingSeconds).arg(longGaps)});
+    rows.push_back({QStringLiteral("typing 20/s: longest keystroke"), longestKey, std::nullopt, 0.016,
+                    std::nullopt, false, QString()});
 
     logIn->click();
     state.CloseDatabase();

@@ -12,3 +12,11 @@ TEST(DateFormat, FollowsTheUsersLocale) {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(ShortDateText(t, us), QStringLiteral("3/2/26"));
 }
+
+TEST(DateFormat, ThePlainCLocaleGetsUnambiguousFormsWithoutSeconds) {
+    const DateTime t = DateTime::FromParts(2026, 3, 2, 7, 5, 59);
+    const QLocale c(QLocale::C);
+    EXPECT_EQ(ShortDateText(t, c), QStringLiteral("2026-03-02"));
+    EXPECT_EQ(ShortTimeText(t, c), QStringLiteral("07:05"));
+    EXPECT_EQ(LongDateText(t, c), QStringLiteral("Monday, 2 March 2026"));
+}
