@@ -169,7 +169,9 @@ bool frmMain::WriteDescription(const QString& text) {
         TableRecordset& sessions = *state_.SessionsRS;
         sessions.Edit();
         sessions.SetField(QStringLiteral("Memo"), text);
-        sessions.Update();
+        // Written before the next key is handled, flushed to disk right after without holding
+        // up the typing.
+        sessions.Update(Recordset::Sync::RightAfter);
         descriptionFailureTold_ = false;
         return true;
     } catch (const StoreError& error) {

@@ -149,10 +149,31 @@ void Connection::Exec(const char* sql) {
     }
 }
 
+bool Connection::BeginDeferredSync() {
+    if (!syncer_) {
+        syncer_ = std::make_unique<LogSyncer>(path_ + QStringLiteral("-wal"));
+    }
+    if (!syncer_->IsUsable() || sqlite3_get_autocommit(Handle()) == 0) {
+        return false;
+    }
+    Exec("PRAGMA synchronous = NORMAL");
+    return true;
+}
+
+void Connection::EndDeferredSync() {
+    Exec("PRAGMA synchronous = FULL");
+    syncer_->Request();
+}
+
+bool Connection::WaitForDeferredSync() {
+    return !syncer_ || syncer_->WaitUntilFlushed();
+}
+
 void Connection::Close() {
     if (db_ == nullptr) {
         return;
     }
+    syncer_.reset();  // finishes any flush still owed
     for (auto& [sql, stmt] : cache_) {
         sqlite3_finalize(stmt);
     }

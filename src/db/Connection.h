@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "LogSyncer.h"
 #include "Value.h"
 
 struct sqlite3;
@@ -61,6 +62,14 @@ class Connection {
     void Close();
 
     quint64 Generation() const { return generation_; }
+
+    // Commits made between BeginDeferredSync and EndDeferredSync do not wait for the disk; the
+    // log is flushed right after on a background thread. False when that is not possible here:
+    // the commit then waits for the disk as usual.
+    bool BeginDeferredSync();
+    void EndDeferredSync();
+    // Waits for background flushes requested so far; false if one failed.
+    bool WaitForDeferredSync();
     void Changed() { ++generation_; }
 
     [[noreturn]] void Fail() const;  // raises the StoreError for the handle's last error
@@ -75,6 +84,7 @@ class Connection {
     std::unordered_set<sqlite3_stmt*> cached_;
     std::unordered_set<sqlite3_stmt*> busy_;
     quint64 generation_ = 0;
+    std::unique_ptr<LogSyncer> syncer_;
 };
 
 // Quotes an identifier from the fixed schema for use in SQL text. Values are always bound.

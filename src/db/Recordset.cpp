@@ -128,7 +128,7 @@ void Recordset::CancelUpdate() {
     mode_ = EditMode::None;
 }
 
-void Recordset::Update() {
+void Recordset::Update(Sync sync) {
     if (mode_ == EditMode::None) {
         throw StoreError(StoreErrorCode::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
     }
@@ -182,7 +182,18 @@ void Recordset::Update() {
             st.Bind(static_cast<int>(i + 1), values[i]);
         }
         st.Bind(static_cast<int>(values.size() + 1), key);
-        st.Run();
+        const bool deferred = sync == Sync::RightAfter && conn.BeginDeferredSync();
+        try {
+            st.Run();
+        } catch (const StoreError&) {
+            if (deferred) {
+                conn.EndDeferredSync();
+            }
+            throw;
+        }
+        if (deferred) {
+            conn.EndDeferredSync();
+        }
         conn.Changed();
     }
     mode_ = EditMode::None;

@@ -41,9 +41,14 @@ class Recordset {
 
     void AddNew();
     void Edit();
+    // How an Update reaches the disk: before it returns, or (for the stream of small changes made
+    // as a user types) right after, on a background thread, so the window never waits for the
+    // disk. Either way the change survives the program being killed once Update has returned.
+    enum class Sync { BeforeReturn, RightAfter };
+
     // Writes the row begun by AddNew or Edit as one committed change. After AddNew the current row
     // is the one that was current before; LastModified names the new row.
-    void Update();
+    void Update(Sync sync = Sync::BeforeReturn);
     void CancelUpdate();
     void Delete();
 

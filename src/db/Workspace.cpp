@@ -85,6 +85,9 @@ void UseDurableLog(Connection& conn) {
 void ApplyConnectionSettings(Connection& conn) {
     conn.Exec("PRAGMA synchronous = FULL");
     conn.Exec("PRAGMA journal_size_limit = 1048576");
+    // A checkpoint syncs the file twice; at the default of 1000 pages one would fall every few
+    // minutes of typing. Ten times that keeps them rare; closing the file checkpoints anyway.
+    conn.Exec("PRAGMA wal_autocheckpoint = 10000");
     // 16 MB of page cache keeps the indexes of a large database in memory for seeks.
     conn.Exec("PRAGMA cache_size = -16384");
     conn.Exec("PRAGMA foreign_keys = OFF");

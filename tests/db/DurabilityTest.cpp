@@ -13,7 +13,9 @@
 // Every Update that has returned is on disk: a child writes a description keystroke by keystroke,
 // reports each acknowledged write through a pipe, and is killed at once; the file must hold the
 // text of the last acknowledged write.
-TEST(Durability, AnAcknowledgedUpdateSurvivesTheProcessBeingKilled) {
+class Durability : public ::testing::TestWithParam<Recordset::Sync> {};
+
+TEST_P(Durability, AnAcknowledgedUpdateSurvivesTheProcessBeingKilled) {
     TempFolder folder;
     const QString path = folder.File(QStringLiteral("work.mdb"));
     qint64 session = 0;
@@ -38,7 +40,7 @@ TEST(Durability, AnAcknowledgedUpdateSurvivesTheProcessBeingKilled) {
                 text += QChar(u'a' + i % 26);
                 sessions->Edit();
                 sessions->SetField(QStringLiteral("Memo"), text);
-                sessions->Update();
+                sessions->Update(GetParam());
                 const int written = static_cast<int>(text.size());
                 if (write(fds[1], &written, sizeof written) != sizeof written) {
                     _exit(1);
@@ -63,4 +65,37 @@ TEST(Durability, AnAcknowledgedUpdateSurvivesTheProcessBeingKilled) {
         EXPECT_GE(memo.size(), acknowledged) << keystrokes;
         EXPECT_EQ(sessions->Field(QStringLiteral("DateOn")).ToDate(), DateTime::FromParts(2026, 12, 13, 9));
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWaysToSync, Durability,
+                         ::testing::Values(Recordset::Sync::BeforeReturn, Recordset::Sync::RightAfter));
+
+TEST(DeferredSync, FlushesTheLogSoonAfterAndClosingKeepsEveryChange) {
+    TempFolder folder;
+    const QString path = folder.File(QStringLiteral("work.mdb"));
+    FixtureBuilder fixture(path);
+    const qint64 project =
+        fixture.AddProject(QStringLiteral("Garden"), fixture.AddClient(QStringLiteral("A")));
+    const qint64 session = fixture.AddSession(project, DateTime::FromParts(2026, 12, 13, 9));
+    auto sessions = OpenSessionsTable(fixture.Db());
+    sessions->Seek(session);
+    QString text;
+    for (int i = 0; i < 300; ++i) {
+        text += QChar(u'a' + i % 26);
+        sessions->Edit();
+        sessions->SetField(QStringLiteral("Memo"), text);
+        sessions->Update(Recordset::Sync::RightAfter);
+    }
+    EXPECT_TRUE(fixture.Db().SharedConnection()->WaitForDeferredSync());
+    // The next ordinary update waits for the disk again.
+    sessions->Edit();
+    sessions->SetField(QStringLiteral("DateOff"), DateTime::FromParts(2026, 12, 13, 10));
+    sessions->Update();
+    sessions.reset();
+    fixture.Close();
+    auto db = Workspace::OpenDatabase(path);
+    auto reread = OpenSessionsTable(*db);
+    reread->Seek(session);
+    EXPECT_EQ(reread->Field(QStringLiteral("Memo")).ToText(), text);
+    EXPECT_FALSE(reread->Field(QStringLiteral("DateOff")).IsNull());
 }
