@@ -33,26 +33,8 @@ struct SessionRow {
     QString memo;
 };
 
-// The session as the open window's database holds it.
-SessionRow ReadSession(MainWindowHarness& h, qint64 sessionNo) {
-    auto rs = h.State.CurrentDb->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
-    rs->Seek(sessionNo);
-    SessionRow row;
-    if (rs->NoMatch()) {
-        return row;
-    }
-    row.exists = true;
-    row.project = rs->Field(QStringLiteral("SessProj")).ToLong();
-    row.dateOn = rs->Field(QStringLiteral("DateOn"));
-    row.dateOff = rs->Field(QStringLiteral("DateOff"));
-    row.memo = rs->Field(QStringLiteral("Memo")).ToText();
-    return row;
-}
-
-// The session as the closed file holds it.
-SessionRow ReadSessionFromFile(const QString& path, qint64 sessionNo) {
-    auto db = Workspace::OpenDatabase(path);
-    auto rs = db->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
+SessionRow ReadSessionIn(Database& db, qint64 sessionNo) {
+    auto rs = db.OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
     rs->Seek(sessionNo);
     SessionRow row;
     if (!rs->NoMatch()) {
@@ -63,6 +45,16 @@ SessionRow ReadSessionFromFile(const QString& path, qint64 sessionNo) {
         row.memo = rs->Field(QStringLiteral("Memo")).ToText();
     }
     return row;
+}
+
+// The session as the open window's database holds it.
+SessionRow ReadSession(MainWindowHarness& h, qint64 sessionNo) {
+    return ReadSessionIn(*h.State.CurrentDb, sessionNo);
+}
+
+// The session as the closed file holds it.
+SessionRow ReadSessionFromFile(const QString& path, qint64 sessionNo) {
+    return ReadSessionIn(*Workspace::OpenDatabase(path), sessionNo);
 }
 
 class Logging : public ::testing::Test {
