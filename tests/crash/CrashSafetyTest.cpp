@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -111,6 +112,7 @@ TEST(CrashSafety, ASessionKilledAtRandomMomentsLosesNoAcknowledgedKeystroke) {
     QElapsedTimer budget;
     budget.start();
     int checked = 0;
+    qint64 sessionsBefore = 0;
     for (int trial = 0; trial < trials && budget.elapsed() < budgetMs; ++trial) {
         SCOPED_TRACE(QStringLiteral("seed %1 trial %2").arg(seed).arg(trial).toStdString());
         const int keys = random.bounded(5) == 0 ? 0 : static_cast<int>(random.bounded(1, 120));
@@ -118,8 +120,14 @@ TEST(CrashSafety, ASessionKilledAtRandomMomentsLosesNoAcknowledgedKeystroke) {
         const ChildReport report = RunAndKill(settingsFile, random.generate(), keys, ms);
         std::printf("trial %d: killed after %lld acknowledged characters of session %lld\n", trial,
                     static_cast<long long>(report.acknowledged), static_cast<long long>(report.session));
+        {
+            // Whenever it was killed, the file opens and no session logged before is gone.
+            const qint64 sessionsNow = CountRows(database, QStringLiteral("Sessions"));
+            EXPECT_GE(sessionsNow, sessionsBefore);
+            sessionsBefore = sessionsNow;
+        }
         if (report.session == 0) {
-            continue;  // killed during start-up or log-on: checked below by the next start-up
+            continue;  // killed during start-up or log-on: checked by the next start-up
         }
         ++checked;
         {
@@ -159,6 +167,18 @@ TEST(CrashSafety, ASessionKilledAtRandomMomentsLosesNoAcknowledgedKeystroke) {
         }
     }
     std::printf("%d of the trials logged on before the kill and were checked\n", checked);
+    {
+        Workspace::OpenDatabase(database)->Close();  // folds in a log the last kill may have left
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(database.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
     EXPECT_GT(checked, 0) << "no trial got as far as logging on";
     RecordProperty("trials_checked", checked);
 }
