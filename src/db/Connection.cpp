@@ -153,7 +153,9 @@ bool Connection::BeginDeferredSync() {
     if (!syncer_) {
         syncer_ = std::make_unique<LogSyncer>(path_ + QStringLiteral("-wal"));
     }
-    if (!syncer_->IsUsable() || sqlite3_get_autocommit(Handle()) == 0) {
+    // After a flush that failed, the next commit syncs before it returns, which takes every
+    // earlier change in the log to disk with it (or reports why it cannot).
+    if (!syncer_->IsUsable() || syncer_->TakeFailure() || sqlite3_get_autocommit(Handle()) == 0) {
         return false;
     }
     Exec("PRAGMA synchronous = NORMAL");

@@ -70,6 +70,8 @@ class Connection {
     void EndDeferredSync();
     // Waits for background flushes requested so far; false if one failed.
     bool WaitForDeferredSync();
+    // Replaces the background flusher (tests give one whose disk fails).
+    void UseLogSyncer(std::unique_ptr<LogSyncer> syncer) { syncer_ = std::move(syncer); }
     void Changed() { ++generation_; }
 
     [[noreturn]] void Fail() const;  // raises the StoreError for the handle's last error

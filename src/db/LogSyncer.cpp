@@ -5,7 +5,8 @@
 
 #include <QFile>
 
-LogSyncer::LogSyncer(const QString& logPath) {
+LogSyncer::LogSyncer(const QString& logPath, std::function<int(int)> flush)
+    : flush_(flush ? std::move(flush) : std::function<int(int)>(::fdatasync)) {
     fd_ = ::open(QFile::encodeName(logPath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd_ >= 0) {
         thread_ = std::thread([this] { Run(); });
@@ -37,9 +38,14 @@ bool LogSyncer::WaitUntilFlushed() {
     std::unique_lock lock(mutex_);
     const quint64 target = requested_;
     changed_.wait(lock, [&] { return done_ >= target || fd_ < 0; });
-    const bool ok = !failed_;
+    return !failed_;
+}
+
+bool LogSyncer::TakeFailure() {
+    std::lock_guard lock(mutex_);
+    const bool failed = failed_;
     failed_ = false;
-    return ok;
+    return failed;
 }
 
 void LogSyncer::Run() {
@@ -52,7 +58,7 @@ void LogSyncer::Run() {
         const quint64 covering = requested_;
         lock.unlock();
         // fdatasync flushes the file's data whichever descriptor wrote it.
-        const bool ok = ::fdatasync(fd_) == 0;
+        const bool ok = flush_(fd_) == 0;
         lock.lock();
         done_ = covering;
         failed_ = failed_ || !ok;

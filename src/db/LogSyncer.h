@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -11,7 +12,8 @@
 // covered by one more flush.
 class LogSyncer {
   public:
-    explicit LogSyncer(const QString& logPath);
+    // `flush` is fdatasync; tests give one that fails.
+    explicit LogSyncer(const QString& logPath, std::function<int(int)> flush = {});
     ~LogSyncer();  // finishes what was requested, then stops
     LogSyncer(const LogSyncer&) = delete;
     LogSyncer& operator=(const LogSyncer&) = delete;
@@ -19,12 +21,16 @@ class LogSyncer {
     // False when the log file cannot be opened: callers then sync as they commit.
     bool IsUsable() const { return fd_ >= 0; }
     void Request();
-    // Waits until every flush requested so far has been done; false if one failed.
+    // Waits until every flush requested so far has been done; false if one has failed since a
+    // failure was last taken.
     bool WaitUntilFlushed();
+    // Whether a flush has failed since the last call, without waiting.
+    bool TakeFailure();
 
   private:
     void Run();
 
+    std::function<int(int)> flush_;
     int fd_ = -1;
     std::mutex mutex_;
     std::condition_variable changed_;

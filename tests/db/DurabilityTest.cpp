@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <atomic>
+#include <thread>
 
 #include "DatabaseFiles.h"
 #include "FixtureBuilder.h"
+#include "LogSyncer.h"
 #include "TempFolder.h"
 #include "Workspace.h"
 
@@ -98,4 +101,62 @@ TEST(DeferredSync, FlushesTheLogSoonAfterAndClosingKeepsEveryChange) {
     reread->Seek(session);
     EXPECT_EQ(reread->Field(QStringLiteral("Memo")).ToText(), text);
     EXPECT_FALSE(reread->Field(QStringLiteral("DateOff")).IsNull());
+}
+
+TEST(LogSyncer, ReportsAFailedFlushOnceAndKeepsFlushing) {
+    TempFolder folder;
+    const QString log = folder.File(QStringLiteral("work.mdb-wal"));
+    WriteFileBytes(log, "frames");
+    std::atomic<int> calls{0};
+    std::atomic<bool> fail{true};
+    LogSyncer syncer(log, [&](int) {
+        ++calls;
+        return fail ? -1 : 0;
+    });
+    ASSERT_TRUE(syncer.IsUsable());
+    syncer.Request();
+    EXPECT_FALSE(syncer.WaitUntilFlushed());
+    EXPECT_TRUE(syncer.TakeFailure());
+    EXPECT_FALSE(syncer.TakeFailure());  // told once
+    fail = false;
+    syncer.Request();
+    EXPECT_TRUE(syncer.WaitUntilFlushed());
+    fail = true;
+    syncer.Request();
+    EXPECT_FALSE(syncer.WaitUntilFlushed());
+    EXPECT_EQ(calls.load(), 3);
+    EXPECT_FALSE(LogSyncer(folder.File(QStringLiteral("absent-wal"))).IsUsable());
+}
+
+TEST(DeferredSync, AfterAFailedFlushTheNextCommitSyncsBeforeItReturns) {
+    TempFolder folder;
+    const QString path = folder.File(QStringLiteral("work.mdb"));
+    FixtureBuilder fixture(path);
+    const qint64 project =
+        fixture.AddProject(QStringLiteral("Garden"), fixture.AddClient(QStringLiteral("A")));
+    const qint64 session = fixture.AddSession(project, DateTime::FromParts(2026, 12, 13, 9));
+    std::atomic<int> flushes{0};
+    auto connection = fixture.Db().SharedConnection();
+    connection->UseLogSyncer(std::make_unique<LogSyncer>(path + QStringLiteral("-wal"), [&](int) {
+        ++flushes;
+        return -1;  // the disk refuses
+    }));
+    auto sessions = OpenSessionsTable(fixture.Db());
+    sessions->Seek(session);
+    const auto type = [&](const QString& text) {
+        sessions->Edit();
+        sessions->SetField(QStringLiteral("Memo"), text);
+        sessions->Update(Recordset::Sync::RightAfter);
+    };
+    type(QStringLiteral("a"));
+    EXPECT_FALSE(connection->WaitForDeferredSync());
+    EXPECT_EQ(flushes.load(), 1);
+    type(QStringLiteral("ab"));  // syncs before it returns: no flush is asked for
+    connection->WaitForDeferredSync();
+    EXPECT_EQ(flushes.load(), 1);
+    type(QStringLiteral("abc"));  // and the next one defers again
+    connection->WaitForDeferredSync();
+    EXPECT_EQ(flushes.load(), 2);
+    type(QStringLiteral("abcd"));
+    EXPECT_EQ(sessions->Field(QStringLiteral("Memo")).ToText(), QStringLiteral("abcd"));
 }
