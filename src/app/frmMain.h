@@ -157,6 +157,10 @@ class frmMain : public QMainWindow {
     // false, after telling the user, when the store refused.
     bool CompleteSession(bool withProject);
     bool WriteDescription(const QString& text);
+    // "Horolan: " + title + two blanks + the elapsed time, the caption while logging.
+    void ShowLoggingCaption();
+    // The time labels when no session is running.
+    void ShowNoSessionTimes();
     // Sets the toggle from code without running its handler.
     void SetLogInPressed(bool pressed);
     void SessionDescription_Change();

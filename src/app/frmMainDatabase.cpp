@@ -68,8 +68,7 @@ void frmMain::projectlist_Click() {
         settings_.Write(SettingNames::StartUp, SettingNames::Project, ProjectList->currentText());
     }
     if (state_.IsLogging) {
-        setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() + QStringLiteral("  ") +
-                       TimeElapsed->text());
+        ShowLoggingCaption();
     } else {
         setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() +
                        QStringLiteral(" (not logging) "));

@@ -30,6 +30,17 @@ StoreError NoSession() {
 
 }  // namespace
 
+void frmMain::ShowLoggingCaption() {
+    setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() + QStringLiteral("  ") +
+                   TimeElapsed->text());
+}
+
+void frmMain::ShowNoSessionTimes() {
+    DateOn->setText(kClickLogIn);
+    DateOff->clear();
+    TimeElapsed->clear();
+}
+
 void frmMain::SetLogInPressed(bool pressed) {
     state_.IgnoreLogInClick = true;
     comLogIn->setChecked(pressed);
@@ -89,9 +100,7 @@ void frmMain::LogOn() {
         PassOver([&] { state_.SessionsRS->CancelUpdate(); });
         dialogs_.MsgBox(QStringLiteral("The session could not be started: ") + error.Message(),
                         QStringLiteral("Log In"), MsgIcon::Exclamation, MsgButtons::OK);
-        DateOn->setText(kClickLogIn);
-        DateOff->clear();
-        TimeElapsed->clear();
+        ShowNoSessionTimes();
         SetLogInPressed(false);
         return;
     }
@@ -102,7 +111,7 @@ void frmMain::LogOn() {
     settings_.WriteNumber(S::Operation, S::Session, sessionNo);
     state_.IsLogging = true;
     descriptionFailureTold_ = false;
-    setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() + QStringLiteral("  00:00"));
+    ShowLoggingCaption();
     SessionDescription->setFocus();
 }
 
@@ -238,9 +247,7 @@ void frmMain::LogInOnStartUp() {
             QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
         state_.IsLogging = false;
         SetLogInPressed(false);
-        DateOn->setText(kClickLogIn);
-        DateOff->clear();
-        TimeElapsed->clear();
+        ShowNoSessionTimes();
         return;
     }
 
@@ -251,8 +258,7 @@ void frmMain::LogInOnStartUp() {
     SessionDescription->setReadOnly(false);
     SessionDescription->moveCursor(QTextCursor::End);
     SessionDescription->setFocus();
-    setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() + QStringLiteral("  ") +
-                   TimeElapsed->text());
+    ShowLoggingCaption();
 }
 
 void frmMain::ShowElapsedTime() {
@@ -260,8 +266,7 @@ void frmMain::ShowElapsedTime() {
     state_.ElapsedHours = static_cast<qint32>(span.Negative ? -span.Hours : span.Hours);
     state_.ElapsedMinutes = span.Negative ? -span.Minutes : span.Minutes;
     TimeElapsed->setText(ElapsedSpanText(span));
-    setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() + QStringLiteral("  ") +
-                   TimeElapsed->text());
+    ShowLoggingCaption();
 }
 
 bool frmMain::MayExitWhileLogging() {

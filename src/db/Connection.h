@@ -89,6 +89,29 @@ class Connection {
     std::unique_ptr<LogSyncer> syncer_;
 };
 
+// Commits made while it lives defer their sync, when asked and where possible; the sync is asked
+// for when it ends, also when the commit failed.
+class DeferredSyncScope {
+  public:
+    DeferredSyncScope(Connection& connection, bool wanted)
+        : connection_(connection), active_(wanted && connection.BeginDeferredSync()) {}
+    ~DeferredSyncScope() {
+        if (active_) {
+            try {
+                connection_.EndDeferredSync();
+            } catch (const std::exception&) {
+                // the connection closed under the commit; nothing is left to sync
+            }
+        }
+    }
+    DeferredSyncScope(const DeferredSyncScope&) = delete;
+    DeferredSyncScope& operator=(const DeferredSyncScope&) = delete;
+
+  private:
+    Connection& connection_;
+    bool active_;
+};
+
 // Quotes an identifier from the fixed schema for use in SQL text. Values are always bound.
 QString QuoteName(const QString& name);
 

@@ -33,28 +33,28 @@ void Dynaset::MoveToPosition(qint64 position, bool forward) {
 
 void Dynaset::MoveFirst() {
     if (keys_.empty()) {
-        throw StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("There is no current record."));
+        throw NoCurrentRecordError();
     }
     MoveToPosition(0, true);
 }
 
 void Dynaset::MoveLast() {
     if (keys_.empty()) {
-        throw StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("There is no current record."));
+        throw NoCurrentRecordError();
     }
     MoveToPosition(static_cast<qint64>(keys_.size()) - 1, false);
 }
 
 void Dynaset::MoveNext() {
     if (eof_) {
-        throw StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("There is no current record."));
+        throw NoCurrentRecordError();
     }
     MoveToPosition(positionIsGap_ ? position_ : position_ + 1, true);
 }
 
 void Dynaset::MovePrevious() {
     if (bof_) {
-        throw StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("There is no current record."));
+        throw NoCurrentRecordError();
     }
     MoveToPosition(position_ - 1, false);
 }

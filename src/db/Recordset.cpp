@@ -50,7 +50,7 @@ void Recordset::Refresh() {
     RequireCurrent();
     if (rowGeneration_ != Conn().Generation() && !LoadRow(*current_)) {
         deleted_ = true;
-        throw StoreError(StoreErrorCode::RecordDeleted, QStringLiteral("The record has been deleted."));
+        throw RecordDeletedError();
     }
 }
 
@@ -67,10 +67,10 @@ void Recordset::SetEdges(bool bof, bool eof) {
 
 void Recordset::RequireCurrent() const {
     if (!current_) {
-        throw StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("There is no current record."));
+        throw NoCurrentRecordError();
     }
     if (deleted_) {
-        throw StoreError(StoreErrorCode::RecordDeleted, QStringLiteral("The record has been deleted."));
+        throw RecordDeletedError();
     }
 }
 
@@ -182,17 +182,9 @@ void Recordset::Update(Sync sync) {
             st.Bind(static_cast<int>(i + 1), values[i]);
         }
         st.Bind(static_cast<int>(values.size() + 1), key);
-        const bool deferred = sync == Sync::RightAfter && conn.BeginDeferredSync();
-        try {
+        {
+            const DeferredSyncScope scope(conn, sync == Sync::RightAfter);
             st.Run();
-        } catch (const StoreError&) {
-            if (deferred) {
-                conn.EndDeferredSync();
-            }
-            throw;
-        }
-        if (deferred) {
-            conn.EndDeferredSync();
         }
         conn.Changed();
     }
@@ -232,7 +224,7 @@ Recordset::Bookmark Recordset::LastModified() const {
 void Recordset::MoveToBookmark(Bookmark bookmark) {
     mode_ = EditMode::None;
     if (!LoadRow(bookmark)) {
-        throw StoreError(StoreErrorCode::RecordDeleted, QStringLiteral("The record has been deleted."));
+        throw RecordDeletedError();
     }
     noMatch_ = false;
     SetEdges(false, false);

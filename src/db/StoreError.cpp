@@ -64,6 +64,14 @@ QString ConstraintText(int extended, const QString& detail) {
 
 }  // namespace
 
+StoreError NoCurrentRecordError() {
+    return StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("There is no current record."));
+}
+
+StoreError RecordDeletedError() {
+    return StoreError(StoreErrorCode::RecordDeleted, QStringLiteral("The record has been deleted."));
+}
+
 StoreError SqliteError(int extended, const QString& detail) {
     const int primary = extended & 0xff;
     QString text;

@@ -32,6 +32,10 @@ constexpr int DatabaseClosed = 3420;
 constexpr int FileDamaged = 3049;
 }  // namespace StoreErrorCode
 
+// The errors of a recordset asked for a row it does not have.
+StoreError NoCurrentRecordError();
+StoreError RecordDeletedError();
+
 // The StoreError for a failed SQLite call, its message put in plain words. `extended` is the
 // extended result code and `detail` SQLite's own message, from which the broken rule is read.
 StoreError SqliteError(int extended, const QString& detail);

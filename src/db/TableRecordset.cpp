@@ -112,32 +112,29 @@ void TableRecordset::MoveTo(bool found, bool forward) {
     SetEdges(!forward, forward);
 }
 
-void TableRecordset::MoveFirst() {
+void TableRecordset::MoveToEnd(Query query) {
     CancelEditSilently();
     noMatch_ = false;
-    if (!Fetch(Query::First, Value(), 0)) {
+    if (!Fetch(query, Value(), 0)) {
         ClearCurrent();
         SetEdges(true, true);
-        throw StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("There is no current record."));
+        throw NoCurrentRecordError();
     }
     SetEdges(false, false);
 }
 
+void TableRecordset::MoveFirst() {
+    MoveToEnd(Query::First);
+}
+
 void TableRecordset::MoveLast() {
-    CancelEditSilently();
-    noMatch_ = false;
-    if (!Fetch(Query::Last, Value(), 0)) {
-        ClearCurrent();
-        SetEdges(true, true);
-        throw StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("There is no current record."));
-    }
-    SetEdges(false, false);
+    MoveToEnd(Query::Last);
 }
 
 void TableRecordset::MoveNext() {
     CancelEditSilently();
     if (eof_ || !current_) {
-        throw StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("There is no current record."));
+        throw NoCurrentRecordError();
     }
     const qint64 counter = *current_;
     if (OnCounter()) {
@@ -159,7 +156,7 @@ void TableRecordset::MoveNext() {
 void TableRecordset::MovePrevious() {
     CancelEditSilently();
     if (bof_ || !current_) {
-        throw StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("There is no current record."));
+        throw NoCurrentRecordError();
     }
     const qint64 counter = *current_;
     if (OnCounter()) {

@@ -45,6 +45,7 @@ class TableRecordset final : public Recordset {
     bool Fetch(Query query, const Value& key, qint64 counter);
     Value CurrentKey() const;
     void MoveTo(bool found, bool forward);
+    void MoveToEnd(Query query);  // the first or last row, or the no-row error
 
     static constexpr int kQueryCount = static_cast<int>(Query::Seek) + 1;
     struct PreparedSql {

@@ -168,9 +168,6 @@ void Workspace::CompactDatabase(const QString& source, const QString& destinatio
         st.BindText(1, destination);
         st.Run();
     }
-    if (!SyncFile(destination)) {
-        throw StoreError(SQLITE_IOERR, QStringLiteral("The compacted copy could not be written to disk."));
-    }
 }
 
 bool SyncFile(const QString& path) {

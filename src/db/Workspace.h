@@ -19,7 +19,7 @@ class Workspace {
     static std::unique_ptr<Database> OpenDatabase(const QString& path, bool forReading = false);
 
     // Writes a compacted copy of the closed database `source` to `destination`, a file that must
-    // not exist yet; the copy is synced to disk before this returns.
+    // not exist yet. The copy is not synced: the caller syncs it before relying on it.
     static void CompactDatabase(const QString& source, const QString& destination);
 };
 

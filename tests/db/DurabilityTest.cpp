@@ -13,6 +13,17 @@
 #include "TempFolder.h"
 #include "Workspace.h"
 
+namespace {
+
+// A client, a project and one session on 13 December 2026 at 9:00; the session's number.
+qint64 AddOneSession(FixtureBuilder& fixture) {
+    const qint64 project =
+        fixture.AddProject(QStringLiteral("Garden"), fixture.AddClient(QStringLiteral("A")));
+    return fixture.AddSession(project, DateTime::FromParts(2026, 12, 13, 9));
+}
+
+}  // namespace
+
 // Every Update that has returned is on disk: a child writes a description keystroke by keystroke,
 // reports each acknowledged write through a pipe, and is killed at once; the file must hold the
 // text of the last acknowledged write.
@@ -24,9 +35,7 @@ TEST_P(Durability, AnAcknowledgedUpdateSurvivesTheProcessBeingKilled) {
     qint64 session = 0;
     {
         FixtureBuilder fixture(path);
-        const qint64 project =
-            fixture.AddProject(QStringLiteral("Garden"), fixture.AddClient(QStringLiteral("A")));
-        session = fixture.AddSession(project, DateTime::FromParts(2026, 12, 13, 9));
+        session = AddOneSession(fixture);
         fixture.Close();
     }
     for (int keystrokes : {1, 17, 64}) {
@@ -77,9 +86,7 @@ TEST(DeferredSync, FlushesTheLogSoonAfterAndClosingKeepsEveryChange) {
     TempFolder folder;
     const QString path = folder.File(QStringLiteral("work.mdb"));
     FixtureBuilder fixture(path);
-    const qint64 project =
-        fixture.AddProject(QStringLiteral("Garden"), fixture.AddClient(QStringLiteral("A")));
-    const qint64 session = fixture.AddSession(project, DateTime::FromParts(2026, 12, 13, 9));
+    const qint64 session = AddOneSession(fixture);
     auto sessions = OpenSessionsTable(fixture.Db());
     sessions->Seek(session);
     QString text;
@@ -132,9 +139,7 @@ TEST(DeferredSync, AfterAFailedFlushTheNextCommitSyncsBeforeItReturns) {
     TempFolder folder;
     const QString path = folder.File(QStringLiteral("work.mdb"));
     FixtureBuilder fixture(path);
-    const qint64 project =
-        fixture.AddProject(QStringLiteral("Garden"), fixture.AddClient(QStringLiteral("A")));
-    const qint64 session = fixture.AddSession(project, DateTime::FromParts(2026, 12, 13, 9));
+    const qint64 session = AddOneSession(fixture);
     std::atomic<int> flushes{0};
     auto connection = fixture.Db().SharedConnection();
     connection->UseLogSyncer(std::make_unique<LogSyncer>(path + QStringLiteral("-wal"), [&](int) {
