@@ -18,7 +18,7 @@
 
 #include "BenchMeasures.h"
 #include "Fixtures.h"
-#include "StoreError.h"
+#include "db/StoreError.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QFile>
 #include <random>
 
-#include "Compaction.h"
-#include "DatabaseCheck.h"
-#include "DatabaseFiles.h"
 #include "FixtureText.h"
-#include "Workspace.h"
+#include "db/Compaction.h"
+#include "db/DatabaseCheck.h"
+#include "db/DatabaseFiles.h"
+#include "db/Workspace.h"
 
 extern char** environ;
 

@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "DatabaseCheck.h"
-#include "DatabaseFiles.h"
 #include "FixtureText.h"
-#include "StoreError.h"
-#include "Workspace.h"
+#include "db/DatabaseCheck.h"
+#include "db/DatabaseFiles.h"
+#include "db/StoreError.h"
+#include "db/Workspace.h"
 
 namespace {
 

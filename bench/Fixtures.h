@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 
 // How large a generated database is, and the seed that makes it the same every time.
 struct FixtureSizes {

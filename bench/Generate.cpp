@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Fixtures.h"
-#include "StoreError.h"
+#include "db/StoreError.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "AppState.h"
 
-#include "StoreError.h"
+#include "db/StoreError.h"
 
 void AppState::CloseDatabase() {
     SessionsRS.reset();

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "Database.h"
-#include "DateTime.h"
-#include "TableRecordset.h"
+#include "core/DateTime.h"
+#include "db/Database.h"
+#include "db/TableRecordset.h"
 
 // The state shared by every window for the whole run. Owned by the entry routine and handed to
 // each window by reference; a test builds its own.

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-#include "Dialogs.h"
-#include "SettingsStore.h"
-#include "frmMain.h"
-#include "frmSplash.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "core/Dialogs.h"
+#include "core/SettingsStore.h"
 
 ProgramEntry::ProgramEntry(const QString& lockPath, Dialogs& dialogs, Clock& clock,
                            SettingsOpener openSettings)

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "AppState.h"
-#include "SingleInstance.h"
+#include "app/AppState.h"
+#include "app/SingleInstance.h"
 
 class Clock;
 class Dialogs;

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "app/WaitCursor.h"
+
 namespace {
 
 QMessageBox::Icon QtIcon(MsgIcon icon) {
@@ -76,6 +78,7 @@ QWidget* DialogParent() {
 }
 
 std::optional<QString> RunFileDialog(const FileDialogSetup& setup, QFileDialog::AcceptMode mode) {
+    const NormalCursorScope normalPointer;
     QFileDialog dialog(DialogParent(), setup.Title);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -123,6 +126,7 @@ QStringList QtNameFilters(const QString& filter) {
 }
 
 MsgResult QtDialogs::MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
+    const NormalCursorScope normalPointer;
     QMessageBox box(QtIcon(icon), title, text, QMessageBox::NoButton, DialogParent());
     const ButtonSet set = QtButtons(buttons);
     for (const QMessageBox::StandardButton button : set.Buttons) {
@@ -139,6 +143,7 @@ MsgResult QtDialogs::MsgBox(const QString& text, const QString& title, MsgIcon i
 
 std::optional<QString> QtDialogs::InputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText) {
+    const NormalCursorScope normalPointer;
     bool ok = false;
     const QString text =
         QInputDialog::getText(DialogParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
@@ -157,6 +162,7 @@ std::optional<QString> QtDialogs::SaveFileName(const FileDialogSetup& setup) {
 }
 
 void QtDialogs::ShowModal(QWidget& window) {
+    const NormalCursorScope normalPointer;
     if (auto* dialog = qobject_cast<QDialog*>(&window)) {
         dialog->exec();
         return;

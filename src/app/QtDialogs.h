@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 
 // The dialogs as the user sees them: Qt's message box, file dialogs and text prompt, each modal
 // over the window that is active.

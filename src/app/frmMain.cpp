@@ -15,10 +15,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "AppState.h"
-#include "PanelLabel.h"
-#include "Resources.h"
-#include "frmSplash.h"
+#include "app/AppState.h"
+#include "app/PanelLabel.h"
+#include "app/Resources.h"
+#include "app/frmSplash.h"
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include <QPointer>
 #include <vector>
 
-#include "DateTime.h"
-#include "Dialogs.h"
+#include "app/MainWindowRoutines.h"
+#include "app/WindowContext.h"
+#include "core/DateTime.h"
+#include "core/Dialogs.h"
 
 class Clock;
 class PanelLabel;
@@ -26,7 +28,7 @@ struct AppState;
 // The main window: names the current database, lists the projects, shows the chosen project's
 // client and the running or last session, carries the Log In toggle, and reaches every command
 // through its menus and toolbar.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainWindowRoutines {
     Q_OBJECT
 
   public:
@@ -41,23 +43,27 @@ class frmMain : public QMainWindow {
     void SetSplash(frmSplash* splash);
 
     // Choosing a project in the list.
-    void projectlist_Click();
+    void projectlist_Click() override;
 
     // Opening, creating and switching databases.
     bool OpenTheDatabase(const QString& path);
-    void UpdateProjectList();
+    void UpdateProjectList() override;
     void EnableDatabaseControls();
     void DisableDatabaseControls();
     void ChooseDatabase(bool IsNew);
 
     // Check Database; also run by the opening of a database that lacks "No Client".
-    void mnuEditCheck_Click();
+    void mnuEditCheck_Click() override;
     // Run at exit, once the database is closed.
-    void CompactTheDatabase();
+    void CompactTheDatabase() override;
 
     // Session logging.
-    void LogInOnStartUp();
+    void LogInOnStartUp() override;
     void Timer1_Timer();
+
+    void SetMainWindowVisible(bool visible) override;
+    // What the windows this one opens are built with.
+    WindowContext ChildContext();
 
     // The file dialog that New, Open and Copy show.
     FileDialogSetup DatabaseFileDialog() const;

@@ -1,16 +1,16 @@
 #include <QFileInfo>
 #include <QWhatsThis>
 
-#include "AppState.h"
-#include "DatabaseCheck.h"
-#include "FileCopy.h"
-#include "NumberFormat.h"
-#include "PanelLabel.h"
-#include "SettingNames.h"
-#include "SettingsStore.h"
-#include "StoreError.h"
-#include "frmMain.h"
-#include "frmSplash.h"
+#include "app/AppState.h"
+#include "app/PanelLabel.h"
+#include "app/SettingNames.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "core/NumberFormat.h"
+#include "core/SettingsStore.h"
+#include "db/DatabaseCheck.h"
+#include "db/FileCopy.h"
+#include "db/StoreError.h"
 
 namespace {
 
@@ -108,6 +108,14 @@ void frmMain::mnuHelpAbout_Click() {
         dialogs_.ShowModal(about);
     }
     state_.SplashMode = false;
+}
+
+void frmMain::SetMainWindowVisible(bool visible) {
+    setVisible(visible);
+}
+
+WindowContext frmMain::ChildContext() {
+    return WindowContext{state_, settings_, dialogs_, clock_, *this};
 }
 
 void frmMain::mnuFileExit_Click() {

@@ -4,15 +4,15 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "AppState.h"
-#include "DatabaseFiles.h"
-#include "NumberFormat.h"
-#include "PanelLabel.h"
-#include "Schema.h"
-#include "SettingNames.h"
-#include "SettingsStore.h"
-#include "StoreError.h"
-#include "frmMain.h"
+#include "app/AppState.h"
+#include "app/PanelLabel.h"
+#include "app/SettingNames.h"
+#include "app/frmMain.h"
+#include "core/NumberFormat.h"
+#include "core/SettingsStore.h"
+#include "db/DatabaseFiles.h"
+#include "db/Schema.h"
+#include "db/StoreError.h"
 
 namespace {
 const QString NoProjectsInDatabase = QStringLiteral("No Projects in Database.");

@@ -11,28 +11,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DateFormat.h"
-#include "PanelLabel.h"
-#include "Twips.h"
-#include "frmMain.h"
-
-// The window is laid out from its places in twips. Where today's fonts need more room than those
-// places give, every place is stretched by the same factor across and the same factor down, so the
-// arrangement stays as it was and nothing is larger than it must be.
+#include "app/PanelLabel.h"
+#include "app/TwipsLayout.h"
+#include "app/frmMain.h"
+#include "core/DateFormat.h"
 
 namespace {
 
 constexpr int FormWidth = 6690;
-constexpr int ToolbarBottom = 420;  // controls are placed in twips from the top of the window
+constexpr int ToolbarBottom = 420;
 constexpr int FormBottomMargin = 180;
 constexpr int LabelGap = 60;  // between a label and the box it names
 constexpr int LogInPictureSize = 480;
 constexpr int ToolbarPictureSize = 300;
-
-struct Place {
-    QWidget* Widget;
-    TwipsRect Rect;
-};
 
 // A label sized by its text, either just above the box it names or beside it on its left, centred
 // on the box's height and ending a small gap before it.
@@ -66,10 +57,10 @@ int BoxPadding(const QFrame* box) {
 }  // namespace
 
 void frmMain::PlaceControls() {
-    const double dpi = logicalDpiX();
-    const auto pixels = [dpi](double twips) { return twips * dpi / TwipsPerInch; };
+    TwipsLayout grid(*this);
+    const auto pixels = [&grid](double twips) { return grid.Pixels(twips); };
 
-    const std::vector<Place> places = {
+    const std::vector<TwipsPlace> places = {
         {DataBaseFile, {255, 795, 6360, 405}},
         // The date sits in the gap between the database panel and the project list, and the
         // description's caption just above its box: as given (1215, 300 and 255 high) they would
@@ -104,72 +95,46 @@ void frmMain::PlaceControls() {
     const int dateWidth = WidestDateWidth(metrics, false);
     const int logWidth = std::max({dateWidth, metrics.horizontalAdvance(QStringLiteral("Click Log In")),
                                    metrics.horizontalAdvance(QStringLiteral("Click Log Out"))});
-    struct Need {
-        double Wanted;
-        double Given;
-    };
-    std::vector<Need> across = {
-        {double(WidestDateWidth(metrics, true) + BoxPadding(TodaysDate)), pixels(2790)},
-        {double(logWidth + BoxPadding(DateOn)), pixels(1395)},
-        {double(metrics.horizontalAdvance(QStringLiteral("100:00")) + BoxPadding(TimeElapsed)), pixels(1395)},
-        {double(metrics.horizontalAdvance(Label3->text()) + 4), pixels(3735)},
-        {double(metrics.horizontalAdvance(QStringLiteral("Exit")) +
-                2 * style()->pixelMetric(QStyle::PM_ButtonMargin) + 8),
-         pixels(915)},
-        {double(comLogIn->sizeHint().width()), pixels(975)},
-    };
+    grid.NeedAcross(WidestDateWidth(metrics, true) + BoxPadding(TodaysDate), 2790);
+    grid.NeedAcross(logWidth + BoxPadding(DateOn), 1395);
+    grid.NeedAcross(metrics.horizontalAdvance(QStringLiteral("100:00")) + BoxPadding(TimeElapsed), 1395);
+    grid.NeedAcross(metrics.horizontalAdvance(Label3->text()) + 4, 3735);
+    grid.NeedAcross(metrics.horizontalAdvance(QStringLiteral("Exit")) +
+                        2 * style()->pixelMetric(QStyle::PM_ButtonMargin) + 8,
+                    915);
+    grid.NeedAcross(comLogIn->sizeHint().width(), 975);
     // The labels beside the time boxes have the room from the window's margin to the boxes.
     for (const LabelPlace& label : labels) {
         if (label.Beside) {
-            across.push_back({double(label.Label->sizeHint().width()), pixels(1260 - 240 - LabelGap)});
+            grid.NeedAcross(label.Label->sizeHint().width(), 1260 - 240 - LabelGap);
         }
     }
-    across.push_back({double(Label6->sizeHint().width()), pixels(1875 - 750 - LabelGap)});
-    const std::vector<Need> down = {
-        {double(ProjectList->sizeHint().height()), pixels(315)},
-        {double(GetOut->sizeHint().height()), pixels(405)},
-        {double(lineHeight + 2 * DateOn->frameWidth() + 2), pixels(285)},
-        {double(lineHeight + 2), pixels(240)},
-        {double(lineHeight + 2 * DataBaseFile->frameWidth() + 8), pixels(405)},
-        {double(comLogIn->sizeHint().height()), pixels(855)},
-    };
-    const auto factor = [](const std::vector<Need>& needs) {
-        double f = 1.0;
-        for (const Need& need : needs) {
-            f = std::max(f, need.Wanted / need.Given);
-        }
-        return f;
-    };
-    const double sx = factor(across);
-    const double sy = factor(down);
+    grid.NeedAcross(Label6->sizeHint().width(), 1875 - 750 - LabelGap);
+    grid.NeedDown(ProjectList->sizeHint().height(), 315);
+    grid.NeedDown(GetOut->sizeHint().height(), 405);
+    grid.NeedDown(lineHeight + 2 * DateOn->frameWidth() + 2, 285);
+    grid.NeedDown(lineHeight + 2, 240);
+    grid.NeedDown(lineHeight + 2 * DataBaseFile->frameWidth() + 8, 405);
+    grid.NeedDown(comLogIn->sizeHint().height(), 855);
 
+    // Controls are placed in twips from the top of the window, below the toolbar and the two rules.
     const int rulesHeight = 2;
-    Line2->setGeometry(0, 0, static_cast<int>(std::lround(pixels(FormWidth) * sx)), 1);
+    grid.SetOrigin(QPoint(0, ToolbarBottom), QPoint(0, rulesHeight));
+    Line2->setGeometry(0, 0, grid.Width(FormWidth), 1);
     Line1->setGeometry(0, 1, Line2->width(), 1);
 
-    const auto x = [&](double twips) { return static_cast<int>(std::lround(pixels(twips) * sx)); };
-    const auto y = [&](double twips) {
-        return rulesHeight + static_cast<int>(std::lround(pixels(twips - ToolbarBottom) * sy));
-    };
-    int bottom = 0;
-    for (const Place& place : places) {
-        const TwipsRect& r = place.Rect;
-        const int left = x(r.Left);
-        const int top = y(r.Top);
-        place.Widget->setGeometry(left, top, x(r.Left + r.Width) - left, y(r.Top + r.Height) - top);
-        bottom = std::max(bottom, place.Widget->geometry().bottom() + 1);
-    }
+    const int bottom = grid.Place(places).bottom() + 1;
     for (const LabelPlace& label : labels) {
         const QSize size = label.Label->sizeHint();
         const QRect box = label.Box->geometry();
         const int top =
             label.Beside ? box.center().y() - size.height() / 2 + 1 : box.top() - size.height() - 1;
-        const int left = label.Beside ? box.left() - x(LabelGap) - size.width() : x(label.Left);
+        const int left = label.Beside ? box.left() - grid.Width(LabelGap) - size.width() : grid.X(label.Left);
         label.Label->setGeometry(left, top, size.width(), size.height());
     }
 
     QWidget* form = centralWidget();
-    form->setFixedSize(x(FormWidth), bottom + static_cast<int>(std::lround(pixels(FormBottomMargin) * sy)));
+    form->setFixedSize(grid.X(FormWidth), bottom + grid.Height(FormBottomMargin));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

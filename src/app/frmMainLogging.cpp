@@ -4,15 +4,15 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "AppState.h"
-#include "Clock.h"
-#include "DateFormat.h"
-#include "ElapsedTime.h"
-#include "PanelLabel.h"
-#include "SettingNames.h"
-#include "SettingsStore.h"
-#include "StoreError.h"
-#include "frmMain.h"
+#include "app/AppState.h"
+#include "app/PanelLabel.h"
+#include "app/SettingNames.h"
+#include "app/frmMain.h"
+#include "core/Clock.h"
+#include "core/DateFormat.h"
+#include "core/ElapsedTime.h"
+#include "core/SettingsStore.h"
+#include "db/StoreError.h"
 
 // Session logging: the Log In toggle, the description written as it is typed, resuming a session
 // at start-up, the running time at each tick and the question Exit asks while a session runs.

@@ -4,16 +4,16 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "AppState.h"
-#include "Clock.h"
-#include "Compaction.h"
-#include "DateFormat.h"
-#include "PanelLabel.h"
-#include "SettingNames.h"
-#include "SettingsStore.h"
-#include "StoreError.h"
-#include "frmMain.h"
-#include "frmSplash.h"
+#include "app/AppState.h"
+#include "app/PanelLabel.h"
+#include "app/SettingNames.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "core/Clock.h"
+#include "core/DateFormat.h"
+#include "core/SettingsStore.h"
+#include "db/Compaction.h"
+#include "db/StoreError.h"
 
 namespace S = SettingNames;
 

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "AppState.h"
-#include "Resources.h"
+#include "app/AppState.h"
+#include "app/Resources.h"
 
 namespace {
 

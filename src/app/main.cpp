@@ -1,17 +1,17 @@
-#include <QApplication>
-
-#include "Clock.h"
-#include "ProgramEntry.h"
-#include "QtDialogs.h"
-#include "SettingsStore.h"
+#include "app/ErrorBoundary.h"
+#include "app/ProgramEntry.h"
+#include "app/QtDialogs.h"
+#include "core/Clock.h"
+#include "core/SettingsStore.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Horolan"));
     QApplication::setOrganizationName(QStringLiteral("Horolan"));
     QApplication::setApplicationVersion(QStringLiteral(HOROLAN_VERSION));
 
     QtDialogs dialogs;
+    app.SetDialogs(&dialogs);
     SystemClock clock;
     ProgramEntry program(DefaultInstanceLockPath(), dialogs, clock,
                          [] { return std::make_unique<IniSettingsStore>(); });

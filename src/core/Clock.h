@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 
 // Where "now" comes from. The program reads the system clock; tests set and advance a fake one.
 class Clock {

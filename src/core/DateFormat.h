@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QString>
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 
 // The user's date and time forms, taken from the locale (the system's unless one is given).
 QString ShortDateText(DateTime value, const QLocale& locale = QLocale::system());

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 
 // A span of time in hours and minutes, where a remainder of more than 30 seconds counts as one
 // more minute. A span whose end lies before its start (the clock set back) keeps its size and is

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "StoreError.h"
-#include "Workspace.h"
+#include "db/StoreError.h"
+#include "db/Workspace.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-#include "Schema.h"
-#include "StoreError.h"
+#include "db/Schema.h"
+#include "db/StoreError.h"
 
 Statement::Statement(Connection& connection, sqlite3_stmt* stmt) : connection_(connection), stmt_(stmt) {}
 

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "LogSyncer.h"
-#include "Value.h"
+#include "db/LogSyncer.h"
+#include "db/Value.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "StoreError.h"
+#include "db/StoreError.h"
 
 Database::Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
 

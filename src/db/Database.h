@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "Connection.h"
-#include "Dynaset.h"
-#include "TableRecordset.h"
+#include "db/Connection.h"
+#include "db/Dynaset.h"
+#include "db/TableRecordset.h"
 
 // An open database file. Opened for exclusive use: while it is open no other program can open it.
 // Every change is committed and synced to disk before the call that made it returns.

@@ -1,8 +1,8 @@
 #include "DatabaseCheck.h"
 
-#include "Database.h"
-#include "Schema.h"
-#include "StoreError.h"
+#include "db/Database.h"
+#include "db/Schema.h"
+#include "db/StoreError.h"
 
 DatabaseCheck::DatabaseCheck(Database& db, TableRecordset& clients, TableRecordset& projects,
                              TableRecordset* sessions)

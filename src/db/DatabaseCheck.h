@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "Database.h"
-#include "TableRecordset.h"
+#include "db/Database.h"
+#include "db/TableRecordset.h"
 
 // The scans that find projects whose client is missing and sessions whose project is missing and
 // pass them to the placeholders "No Client" and "No Project Allocated". Every failing step is

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "StoreError.h"
-#include "Workspace.h"
+#include "db/StoreError.h"
+#include "db/Workspace.h"
 
 qint64 CreateNewDatabase(const QString& path) {
     QFile::remove(path);

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "Database.h"
+#include "db/Database.h"
 
 // Builds an empty database with the full schema at path, first deleting any file there. Returns 0
 // on success, otherwise the store's error number; raises nothing. A partly built file stays.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "StoreError.h"
+#include "db/StoreError.h"
 
 Dynaset::Dynaset(std::shared_ptr<Connection> connection, const TableDef& table, std::vector<qint64> keys)
     : Recordset(std::move(connection), table), keys_(std::move(keys)) {

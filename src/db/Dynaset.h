@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Recordset.h"
+#include "db/Recordset.h"
 
 // A recordset over the result of a SELECT on one table. It holds the keys of the rows the query
 // found, in the query's order, and reads each row by its key when it becomes current. Rows added

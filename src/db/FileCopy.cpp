@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "StoreError.h"
-#include "Workspace.h"
+#include "db/StoreError.h"
+#include "db/Workspace.h"
 
 std::optional<QString> CopyDatabaseFile(const QString& source, const QString& target) {
     QFile in(source);

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "StoreError.h"
+#include "db/StoreError.h"
 
 Recordset::Recordset(std::shared_ptr<Connection> connection, const TableDef& table)
     : connection_(std::move(connection)), table_(table), selectRowSql_(SelectRowSql().toStdString()) {}

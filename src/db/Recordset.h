@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Connection.h"
-#include "Schema.h"
-#include "Value.h"
+#include "db/Connection.h"
+#include "db/Schema.h"
+#include "db/Value.h"
 
 // What every recordset offers: a current row of one base table, moving, reading and writing fields,
 // adding, editing and deleting rows, bookmarks. A bookmark is the row's counter value.

@@ -1,6 +1,6 @@
 #include "TableRecordset.h"
 
-#include "StoreError.h"
+#include "db/StoreError.h"
 
 TableRecordset::TableRecordset(std::shared_ptr<Connection> connection, const TableDef& table,
                                const QString& index)

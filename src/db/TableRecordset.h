@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "Recordset.h"
+#include "db/Recordset.h"
 
 // A recordset over a whole table, ordered by its current index. Moves and seeks are keyset
 // queries on that index (the next row after the current key), so nothing is loaded beyond the

@@ -1,6 +1,6 @@
 #include "Value.h"
 
-#include "StoreError.h"
+#include "db/StoreError.h"
 
 namespace {
 constexpr int kInvalidUseOfNull = 94;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <variant>
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 
 // A field value: Null, a Long, a text (Text and Memo fields) or a date and time.
 class Value {

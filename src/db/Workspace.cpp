@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Schema.h"
-#include "StoreError.h"
+#include "db/Schema.h"
+#include "db/StoreError.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "Database.h"
+#include "db/Database.h"
 
 // Workspaces(0): creates, opens and compacts database files.
 class Workspace {

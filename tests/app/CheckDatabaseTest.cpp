@@ -4,7 +4,7 @@
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "Workspace.h"
+#include "db/Workspace.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "frmSplash.h"
+#include "app/frmSplash.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QFileInfo>
 
-#include "FileCopy.h"
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "PanelLabel.h"
-#include "SettingNames.h"
+#include "app/PanelLabel.h"
+#include "app/SettingNames.h"
+#include "db/FileCopy.h"
 
 namespace S = SettingNames;
 

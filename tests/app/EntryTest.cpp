@@ -6,13 +6,13 @@
 
 #include "ChildProcess.h"
 #include "FakeClock.h"
-#include "ProgramEntry.h"
 #include "ScriptedDialogs.h"
-#include "SettingNames.h"
-#include "SettingsStore.h"
 #include "TempFolder.h"
-#include "frmMain.h"
-#include "frmSplash.h"
+#include "app/ProgramEntry.h"
+#include "app/SettingNames.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "core/SettingsStore.h"
 
 namespace {
 

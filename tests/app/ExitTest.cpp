@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <functional>
 
-#include "Compaction.h"
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "SettingNames.h"
+#include "app/SettingNames.h"
+#include "db/Compaction.h"
 
 namespace S = SettingNames;
 

@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "DateFormat.h"
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "PanelLabel.h"
-#include "SettingNames.h"
-#include "Workspace.h"
+#include "app/PanelLabel.h"
+#include "app/SettingNames.h"
+#include "core/DateFormat.h"
+#include "db/Workspace.h"
 
 namespace S = SettingNames;
 

@@ -3,7 +3,7 @@
 #include <QComboBox>
 
 #include "FixtureBuilder.h"
-#include "SettingNames.h"
+#include "app/SettingNames.h"
 
 MainWindowHarness::~MainWindowHarness() {
     Window.reset();

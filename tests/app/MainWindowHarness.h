@@ -3,12 +3,12 @@
 #include <QString>
 #include <memory>
 
-#include "AppState.h"
 #include "FakeClock.h"
 #include "ScriptedDialogs.h"
-#include "SettingsStore.h"
 #include "TempFolder.h"
-#include "frmMain.h"
+#include "app/AppState.h"
+#include "app/frmMain.h"
+#include "core/SettingsStore.h"
 
 // One main window as a test drives it: its own state, settings in memory, scripted dialogs, a fake
 // clock and a temporary folder for database files.

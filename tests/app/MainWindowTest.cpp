@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QWhatsThis>
 
-#include "DateFormat.h"
 #include "MainWindowHarness.h"
-#include "PanelLabel.h"
+#include "app/PanelLabel.h"
+#include "core/DateFormat.h"
 
 namespace {
 

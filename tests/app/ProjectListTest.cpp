@@ -6,9 +6,9 @@
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "PanelLabel.h"
-#include "SettingNames.h"
-#include "Workspace.h"
+#include "app/PanelLabel.h"
+#include "app/SettingNames.h"
+#include "db/Workspace.h"
 
 namespace S = SettingNames;
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "QtDialogs.h"
+#include "app/QtDialogs.h"
 
 TEST(QtDialogs, FiltersBecomeQtNameFilters) {
     EXPECT_EQ(QtNameFilters(QStringLiteral("Database (*.mdb)|*.mdb")),

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "AppState.h"
-#include "frmSplash.h"
+#include "app/AppState.h"
+#include "app/frmSplash.h"
 
 TEST(Splash, AtStartUpShowsTheNameAndNoButtons) {
     AppState state;

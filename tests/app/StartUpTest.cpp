@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "DateFormat.h"
 #include "MainWindowHarness.h"
-#include "PanelLabel.h"
-#include "SettingNames.h"
-#include "frmSplash.h"
+#include "app/PanelLabel.h"
+#include "app/SettingNames.h"
+#include "app/frmSplash.h"
+#include "core/DateFormat.h"
 
 namespace S = SettingNames;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DateFormat.h"
+#include "core/DateFormat.h"
 
 TEST(DateFormat, FollowsTheUsersLocale) {
     const DateTime t = DateTime::FromParts(2026, 3, 2, 17, 45, 12);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 
 TEST(DateTime, SerialDaysMatchTheProgramsDateNumbers) {
     EXPECT_EQ(DateTime::FromParts(1899, 12, 30).SerialDay(), 0);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ElapsedTime.h"
+#include "core/ElapsedTime.h"
 
 TEST(ElapsedTimeText, RoundsARemainderOfMoreThanThirtySecondsUp) {
     const DateTime start = DateTime::FromParts(2026, 1, 5, 8, 0, 0);

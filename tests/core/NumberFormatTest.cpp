@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "NumberFormat.h"
+#include "core/NumberFormat.h"
 
 TEST(NumberFormat, PlainFormHasALeadingBlankUnlessNegative) {
     EXPECT_EQ(PlainNumberText(3), QStringLiteral(" 3"));

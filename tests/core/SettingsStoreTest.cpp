@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "SettingsStore.h"
 #include "TempFolder.h"
+#include "core/SettingsStore.h"
 
 TEST(SettingsStore, SectionAndKeyMatchWithoutRegardToCase) {
     TempFolder folder;

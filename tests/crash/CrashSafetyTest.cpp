@@ -9,15 +9,15 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
-#include "AppState.h"
-#include "DatabaseFiles.h"
 #include "FakeClock.h"
 #include "FixtureBuilder.h"
 #include "ScriptedDialogs.h"
-#include "SettingsStore.h"
 #include "TempFolder.h"
-#include "Workspace.h"
-#include "frmMain.h"
+#include "app/AppState.h"
+#include "app/frmMain.h"
+#include "core/SettingsStore.h"
+#include "db/DatabaseFiles.h"
+#include "db/Workspace.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <QToolButton>
 #include <cstdio>
 
-#include "AppState.h"
-#include "Clock.h"
-#include "Dialogs.h"
-#include "SettingsStore.h"
-#include "frmMain.h"
+#include "app/AppState.h"
+#include "app/frmMain.h"
+#include "core/Clock.h"
+#include "core/Dialogs.h"
+#include "core/SettingsStore.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Compaction.h"
-#include "DatabaseFiles.h"
 #include "FixtureBuilder.h"
 #include "TempFolder.h"
-#include "Workspace.h"
+#include "db/Compaction.h"
+#include "db/DatabaseFiles.h"
+#include "db/Workspace.h"
 
 namespace {
 

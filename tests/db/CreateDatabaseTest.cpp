@@ -3,12 +3,12 @@
 
 #include <QFile>
 
-#include "DatabaseFiles.h"
 #include "FixtureBuilder.h"
-#include "Schema.h"
-#include "StoreError.h"
 #include "TempFolder.h"
-#include "Workspace.h"
+#include "db/DatabaseFiles.h"
+#include "db/Schema.h"
+#include "db/StoreError.h"
+#include "db/Workspace.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "DatabaseCheck.h"
-#include "DatabaseFiles.h"
 #include "FixtureBuilder.h"
-#include "Schema.h"
 #include "TempFolder.h"
+#include "db/DatabaseCheck.h"
+#include "db/DatabaseFiles.h"
+#include "db/Schema.h"
 
 namespace {
 

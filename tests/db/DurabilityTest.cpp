@@ -7,11 +7,11 @@
 #include <atomic>
 #include <thread>
 
-#include "DatabaseFiles.h"
 #include "FixtureBuilder.h"
-#include "LogSyncer.h"
 #include "TempFolder.h"
-#include "Workspace.h"
+#include "db/DatabaseFiles.h"
+#include "db/LogSyncer.h"
+#include "db/Workspace.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "DatabaseFiles.h"
 #include "FixtureBuilder.h"
-#include "StoreError.h"
 #include "TempFolder.h"
+#include "db/DatabaseFiles.h"
+#include "db/StoreError.h"
 
 TEST(Execute, AFailingStatementChangesNothing) {
     TempFolder folder;

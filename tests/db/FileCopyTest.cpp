@@ -3,11 +3,11 @@
 #include <QFile>
 
 #include "ChildProcess.h"
-#include "DatabaseFiles.h"
-#include "FileCopy.h"
 #include "FixtureBuilder.h"
 #include "TempFolder.h"
-#include "Workspace.h"
+#include "db/DatabaseFiles.h"
+#include "db/FileCopy.h"
+#include "db/Workspace.h"
 
 TEST(FileCopy, CopiesByteForByteReplacingTheTarget) {
     TempFolder folder;

@@ -6,12 +6,12 @@
 #include <QRandomGenerator>
 
 #include "ChildProcess.h"
-#include "DatabaseFiles.h"
 #include "FixtureBuilder.h"
-#include "StoreError.h"
 #include "TempFolder.h"
 #include "Unprivileged.h"
-#include "Workspace.h"
+#include "db/DatabaseFiles.h"
+#include "db/StoreError.h"
+#include "db/Workspace.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "DatabaseFiles.h"
 #include "FixtureBuilder.h"
-#include "StoreError.h"
 #include "TempFolder.h"
+#include "db/DatabaseFiles.h"
+#include "db/StoreError.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "core/Clock.h"
 
 // A clock that shows what the test sets and moves only when told.
 class FakeClock final : public Clock {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DatabaseFiles.h"
-#include "Workspace.h"
+#include "db/DatabaseFiles.h"
+#include "db/Workspace.h"
 
 FixtureBuilder::FixtureBuilder(const QString& path) {
     EXPECT_EQ(CreateNewDatabase(path), 0);

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "Database.h"
-#include "DateTime.h"
+#include "core/DateTime.h"
+#include "db/Database.h"
 
 // Builds a small database for a test: a new file with the schema, then rows added one by one
 // through the store. A missing client or project is given as a number that names no row.

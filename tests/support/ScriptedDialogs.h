@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 
 // One dialog the program asked for, as it asked.
 struct DialogCall {
