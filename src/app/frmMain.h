@@ -150,6 +150,10 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     // Projects and databases.
     bool SeekProjectTitle(const QString& title);
     void ShowProjectClient();
+    // Shows the project with this number as the chosen one (list, client, LogProjectNo); false
+    // when there is no such project.
+    bool ShowProjectOf(qint64 projectNo);
+    bool MoveRunningSession();
     void ShowCurrentDatabase();
     void SetDatabaseButtonsEnabled(bool enabled);
     QString ChosenDatabaseName(const QString& chosen, bool IsNew) const;

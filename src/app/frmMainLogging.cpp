@@ -226,21 +226,9 @@ void frmMain::LogInOnStartUp() {
         TimeElapsed->setText(ElapsedTimeText(state_.LogOnTime, now));
         SetLogInPressed(true);
 
-        const qint64 projectNo = sessions.Field(QStringLiteral("SessProj")).ToLong();
-        TableRecordset& projects = *state_.ProjectsRS;
-        projects.SetIndex(QStringLiteral("ProjectID"));
-        projects.Seek(projectNo);
-        if (projects.NoMatch()) {
+        if (!ShowProjectOf(sessions.Field(QStringLiteral("SessProj")).ToLong())) {
             throw NoSession();
         }
-        const QString title = projects.Field(QStringLiteral("ProjTitle")).ToText();
-        const int entry = ProjectList->findText(title);
-        if (entry >= 0) {
-            ProjectList->setCurrentIndex(entry);
-        }
-        ProjectList->setEditText(title);
-        ShowProjectClient();
-        state_.LogProjectNo = static_cast<qint32>(projectNo);
     } catch (const StoreError&) {
         dialogs_.MsgBox(
             QStringLiteral("You were logged into a session, but accessing it in the database failed"),
