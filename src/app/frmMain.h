@@ -145,6 +145,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     // Start-up and exit.
     void ReadLayoutSettings();
     void WriteSettings();
+    // Tells the user, once a run, that the settings store could not keep what was written.
+    void CheckSettingsKept();
     void Form_Unload();
 
     // Projects and databases.
@@ -186,4 +188,5 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
     bool descriptionFailureTold_ = false;  // told once until a description write succeeds again
+    bool settingsFailureTold_ = false;
 };

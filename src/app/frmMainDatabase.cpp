@@ -299,6 +299,7 @@ void frmMain::ChooseDatabase(bool IsNew) {
         EnableDatabaseControls();
         ShowCurrentDatabase();
         settings_.Write(SettingNames::StartUp, SettingNames::CurrentDatabase, state_.CurrentDatabase);
+        CheckSettingsKept();
         return;
     }
     if (!IsNew) {
@@ -312,6 +313,7 @@ void frmMain::ChooseDatabase(bool IsNew) {
             DisableDatabaseControls();
         }
         settings_.Write(SettingNames::StartUp, SettingNames::CurrentDatabase, state_.CurrentDatabase);
+        CheckSettingsKept();
         return;
     }
     dialogs_.MsgBox(QStringLiteral("An error occurred while trying to reload the database"), DatabaseError,

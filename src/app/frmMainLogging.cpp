@@ -109,6 +109,7 @@ void frmMain::LogOn() {
     SessionDescription->setReadOnly(false);
     settings_.WriteBool(S::Operation, S::Logging, true);
     settings_.WriteNumber(S::Operation, S::Session, sessionNo);
+    CheckSettingsKept();
     state_.IsLogging = true;
     descriptionFailureTold_ = false;
     ShowLoggingCaption();
@@ -152,6 +153,7 @@ void frmMain::LogOff() {
     SessionDescription->setReadOnly(true);
     state_.IsLogging = false;
     settings_.WriteBool(S::Operation, S::Logging, false);
+    CheckSettingsKept();
     setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() +
                    QStringLiteral(" (not logging)"));
     SessionDescription->setPlainText(QStringLiteral("Last Session: ") + ProjectList->currentText());

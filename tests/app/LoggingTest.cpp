@@ -398,3 +398,20 @@ TEST_F(Logging, ASessionOfAProjectNoLongerRememberedIsNotResumedAndNothingIsSaid
     EXPECT_FALSE(Toggle()->isChecked());
     EXPECT_TRUE(h_.Script.Calls().empty());
 }
+
+TEST_F(Logging, SettingsThatCannotBeKeptAreToldOnceWithTheirPlace) {
+    frmMain& w = Load();
+    h_.Settings.FailWrites();
+    h_.Script.ExpectMsgBox(
+        QStringLiteral("Horolan could not save its settings in (memory).\n\nUntil this is put right, Horolan will "
+                       "not remember the current database and project, and a session that is logging will not "
+                       "be resumed if Horolan is closed unexpectedly. Check that the folder can be written to "
+                       "and that the disk is not full."),
+        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    Toggle()->click();  // log-on: "Logging" is not kept, and the user hears of it
+    ASSERT_TRUE(h_.State.IsLogging);
+    EXPECT_TRUE(h_.Script.Finished());
+    Toggle()->click();  // log-off and the exit: told once a run, not at every write
+    w.close();
+    EXPECT_EQ(h_.Script.Calls().size(), 1u);
+}
