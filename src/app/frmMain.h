@@ -8,6 +8,7 @@
 #include "app/WindowContext.h"
 #include "core/DateTime.h"
 #include "core/Dialogs.h"
+#include "db/Recordset.h"
 
 class Clock;
 class PanelLabel;
@@ -169,6 +170,10 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     // false, after telling the user, when the store refused.
     bool CompleteSession(bool withProject);
     bool WriteDescription(const QString& text);
+    // Writes the description into the running session; the store's message when it refused.
+    std::optional<QString> StoreDescription(const QString& text, Recordset::Sync sync);
+    // At unload: the description that the last write failed to save is tried once more.
+    void SaveUnsavedDescription();
     // "Horolan: " + title + two blanks + the elapsed time, the caption while logging.
     void ShowLoggingCaption();
     // The time labels when no session is running.

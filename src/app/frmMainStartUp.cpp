@@ -130,6 +130,8 @@ void frmMain::Form_Unload() {
     }
     unloaded_ = true;
     Timer1->stop();
+    // The close box asks nothing, but text that could not be saved while typing gets one more try.
+    SaveUnsavedDescription();
     if (state_.DatabaseOpen) {
         state_.CloseDatabase();
         CompactTheDatabase();
@@ -159,12 +161,13 @@ void frmMain::CheckSettingsKept() {
         return;
     }
     settingsFailureTold_ = true;
-    dialogs_.MsgBox(tr("Horolan could not save its settings in %1.\n\nUntil this is put right, Horolan will not "
-                       "remember the current database and project, and a session that is logging will not "
-                       "be resumed if Horolan is closed unexpectedly. Check that the folder can be written "
-                       "to and that the disk is not full.")
-                        .arg(settings_.Location()),
-                    QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    dialogs_.MsgBox(
+        tr("Horolan could not save its settings in %1.\n\nUntil this is put right, Horolan will not "
+           "remember the current database and project, and a session that is logging will not "
+           "be resumed if Horolan is closed unexpectedly. Check that the folder can be written "
+           "to and that the disk is not full.")
+            .arg(settings_.Location()),
+        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
 }
 
 void frmMain::CompactTheDatabase() {
