@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -283,4 +284,59 @@ TEST(CrashSafety, ASessionKilledAtRandomMomentsLosesNoAcknowledgedKeystroke) {
     }
     EXPECT_GT(checked, 0) << "no trial got as far as logging on";
     RecordProperty("trials_checked", checked);
+}
+
+// Ending the program from outside closes it as the close box does: the session stays logging with
+// no log-off time and is resumed at the next start; the file is closed and compacted, with its
+// backup beside it; the settings are written.
+TEST(Termination, ASignalToEndTheProgramClosesItAsTheCloseBoxDoes) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        TempFolder folder;
+        const QString database = folder.File(QStringLiteral("work.mdb"));
+        {
+            FixtureBuilder fixture(database);
+            fixture.AddProject(QStringLiteral("Garden"),
+                               fixture.AddClient(QStringLiteral("Hedgerow Gardens")));
+            fixture.Close();
+        }
+        const QString settingsFile = folder.File(QStringLiteral("horolan.ini"));
+        {
+            IniSettingsStore settings(settingsFile);
+            settings.Write(QStringLiteral("Start Up"), QStringLiteral("Current Database"), database);
+        }
+        QProcess child;
+        child.start(QStringLiteral(HOROLAN_LOGGING_CHILD), {settingsFile, QStringLiteral("7")});
+        ASSERT_TRUE(child.waitForStarted(5000));
+        ChildReport report;
+        QElapsedTimer clock;
+        clock.start();
+        while (report.acknowledged < 30 && clock.elapsed() < 10000 && child.state() == QProcess::Running) {
+            child.waitForReadyRead(50);
+            while (child.canReadLine()) {
+                ReadReportLine(child.readLine(), report);
+            }
+        }
+        ASSERT_GE(report.acknowledged, 30);
+        ::kill(static_cast<pid_t>(child.processId()), signal);
+        ASSERT_TRUE(child.waitForFinished(10000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(child.readAllStandardOutput().contains("ENDED"));
+
+        EXPECT_FALSE(QFile::exists(database + QStringLiteral("-wal")));
+        EXPECT_TRUE(QFile::exists(folder.File(QStringLiteral("work.bak")))) << "not compacted";
+        IniSettingsStore settings(settingsFile);
+        EXPECT_TRUE(settings.ReadBool(QStringLiteral("Operation"), QStringLiteral("Logging"), false));
+        EXPECT_EQ(settings.Read(QStringLiteral("Start Up"), QStringLiteral("Project"), {}),
+                  QStringLiteral("Garden"));
+        EXPECT_EQ(settings.Read(QStringLiteral("Start Up"), QStringLiteral("Current Database"), {}),
+                  database);
+        auto db = Workspace::OpenDatabase(database);
+        auto sessions = OpenSessionsTable(*db);
+        sessions->Seek(report.session);
+        ASSERT_FALSE(sessions->NoMatch());
+        EXPECT_TRUE(sessions->Field(QStringLiteral("DateOff")).IsNull());
+        EXPECT_TRUE(
+            sessions->Field(QStringLiteral("Memo")).ToText().startsWith(TypedPrefix(report.acknowledged)));
+    }
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "app/AppState.h"
+#include "app/Termination.h"
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
@@ -58,6 +59,8 @@ int main(int argc, char* argv[]) {
     frmMain window(state, settings, dialogs, clock);
     Say("STARTING", 0);
     window.Load();
+    // SIGTERM and SIGINT close the window as the program's own watch does; "ENDED" then follows.
+    TerminationWatch watch(window);
 
     auto* logIn = window.findChild<QToolButton*>(QStringLiteral("comLogIn"));
     auto* description = window.findChild<QPlainTextEdit*>(QStringLiteral("SessionDescription"));
@@ -87,6 +90,10 @@ int main(int argc, char* argv[]) {
         Say("ACK", description->toPlainText().size());
         if (random.bounded(8) == 0) {
             QCoreApplication::processEvents();  // let timers and repaints run between keys now and then
+            if (!state.CurrentDb) {
+                Say("ENDED", typed);
+                return 0;
+            }
         }
     }
 }
