@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QWidget>
 
 namespace {
@@ -65,6 +67,8 @@ ScriptedDialogs& ScriptedDialogs::ExpectModal(const QString& windowName,
 
 std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& call) {
     calls_.push_back(call);
+    calls_.back().UnderWaitCursor =
+        QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     if (script_.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << Describe(call);
         return std::nullopt;
