@@ -1,12 +1,11 @@
 #include "Workspace.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 
+#include "db/FileSync.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
 
@@ -210,32 +209,5 @@ void Workspace::CompactDatabase(const QString& source, const QString& destinatio
         Statement st = conn->Prepare(std::string("VACUUM INTO ?1"));
         st.BindText(1, destination);
         st.Run();
-    }
-}
-
-bool SyncFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool SyncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-void RemoveCompanionFiles(const QString& path) {
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        QFile::remove(path + QLatin1String(suffix));
     }
 }
