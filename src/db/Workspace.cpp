@@ -27,6 +27,13 @@ struct Header {
     quint32 PageSize = 0;
     quint32 PageCount = 0;
     bool PageCountValid = false;
+
+    // The header counts more pages than the file holds: a checkpoint was interrupted (its log still
+    // holds the pages) or the file was cut short.
+    bool ShorterThanItsHeader(const QString& path) const {
+        return PageCountValid &&
+               static_cast<quint64>(QFileInfo(path).size()) < static_cast<quint64>(PageCount) * PageSize;
+    }
 };
 
 Header CheckHeader(const QString& path) {
@@ -56,8 +63,7 @@ Header CheckHeader(const QString& path) {
 
 // The message for a database SQLite found damaged, naming the likely cause when the header shows it.
 StoreError Damaged(const QString& path, const Header& header) {
-    if (header.PageCountValid && static_cast<quint64>(QFileInfo(path).size()) <
-                                     static_cast<quint64>(header.PageCount) * header.PageSize) {
+    if (header.ShorterThanItsHeader(path)) {
         return StoreError(
             SQLITE_CORRUPT,
             QStringLiteral("The database file is damaged: it is shorter than its contents need."));
@@ -163,6 +169,11 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
         throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
     }
     const Header header = CheckHeader(path);
+    // A file closed cleanly has no log beside it and a header that matches its length; reading every
+    // page of it again at each start would cost a tenth of a second on a large file for nothing.
+    // After a crash either may differ, and then SQLite is asked whether the file is whole.
+    const bool suspect =
+        QFileInfo(path + QStringLiteral("-wal")).size() > 0 || header.ShorterThanItsHeader(path);
     auto conn = std::make_shared<Connection>(OpenHandle(path, SQLITE_OPEN_READWRITE), path);
     if (sqlite3_db_readonly(conn->Handle(), "main") == 1) {
         throw StoreError(
@@ -185,7 +196,9 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
             StoreErrorCode::NotAHorolanDatabase,
             QStringLiteral("The file is not a Horolan database; it may belong to another program."));
     }
-    CheckWhole(*conn, path, header);
+    if (suspect) {
+        CheckWhole(*conn, path, header);
+    }
     if (forReading) {
         return std::make_unique<Database>(conn);
     }
