@@ -72,9 +72,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
     layout->addWidget(HelpText, 1);
 
-    // Room for about 40 lines of 80 characters, where the screen has it.
+    // Room for about 40 lines of 100 characters, where the screen has it.
     const QFontMetrics metrics = HelpText->fontMetrics();
-    QSize size(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 40);
+    QSize size(metrics.averageCharWidth() * 100, metrics.lineSpacing() * 42);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
     }
@@ -84,9 +84,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 void HelpWindow::ShowContents(const QString& folder, const QString& helpFile) {
     const QUrl file = HelpFileUrl(folder, helpFile);
     if (file != file_) {
+        // Loaded straight at its contents, so Back has nothing to go back to yet.
         file_ = file;
         HelpText->clearHistory();
-        HelpText->setSource(file_, QTextDocument::HtmlResource);
     }
     GoToContents();
     show();
@@ -110,19 +110,35 @@ QUrl HelpWindow::Source() const {
 
 void HelpWindow::FollowModalWindow() {
     QWindow* own = windowHandle();
+    if (!own) {
+        return;
+    }
     QWindow* modal = QGuiApplication::modalWindow();
-    if (own && modal && modal != own && own->transientParent() != modal) {
-        own->setTransientParent(modal);
+    QWindow* follow = modal != own ? modal : nullptr;
+    if (own->transientParent() == follow) {
+        return;
+    }
+    disconnect(followed_);
+    disconnect(followedGone_);
+    own->setTransientParent(follow);
+    if (follow) {
+        // When that window goes, the one below it (or none) is followed once it has gone; Qt sends
+        // the help no event of its own then.
+        const auto followNext = [this] {
+            QMetaObject::invokeMethod(this, &HelpWindow::FollowModalWindow, Qt::QueuedConnection);
+        };
+        followed_ = connect(follow, &QWindow::visibleChanged, this, [followNext](bool visible) {
+            if (!visible) {
+                followNext();
+            }
+        });
+        followedGone_ = connect(follow, &QObject::destroyed, this, followNext);
     }
 }
 
 bool HelpWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowBlocked) {
         FollowModalWindow();
-    } else if (event->type() == QEvent::WindowUnblocked && !QGuiApplication::modalWindow() &&
-               windowHandle()) {
-        // With no modal window left the help stands on its own again.
-        windowHandle()->setTransientParent(nullptr);
     }
     return QWidget::event(event);
 }

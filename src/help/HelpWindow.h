@@ -37,8 +37,10 @@ class HelpWindow : public QWidget {
   private:
     void GoToContents();
     // A modal window blocks every window that is not its own; the help makes itself one of the
-    // topmost modal window's own, so it stays usable.
+    // topmost modal window's own (or no window's, with none open), so it stays usable.
     void FollowModalWindow();
 
     QUrl file_;
+    QMetaObject::Connection followed_;
+    QMetaObject::Connection followedGone_;
 };

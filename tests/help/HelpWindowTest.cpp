@@ -66,6 +66,7 @@ TEST(Help, TheHelpFileLiesBesideTheProgramAndOpensAtItsContents) {
     HelpWindow help;
     help.ShowContents(QStringLiteral(HOROLAN_PROGRAM_DIR), HelpFileName);
     EXPECT_EQ(help.Source().fragment(), QStringLiteral("contents"));
+    EXPECT_FALSE(help.HelpBack->isEnabled());
     EXPECT_EQ(help.Source().adjusted(QUrl::RemoveFragment), QUrl::fromLocalFile(beside));
     EXPECT_TRUE(help.HelpText->toPlainText().contains(QStringLiteral("Contents")));
     EXPECT_EQ(help.windowTitle(), QStringLiteral("Horolan Help"));
@@ -142,7 +143,27 @@ TEST(Help, TakesClicksWhileAModalWindowIsOpen) {
 
         ClickButton(help, help.HelpContents);
         EXPECT_EQ(help.Source().fragment(), QStringLiteral("contents"));
+
+        // A second modal window over the first (the About box over the report window) comes and
+        // goes; the help stays usable throughout.
+        {
+            QWidget about;
+            about.setWindowModality(Qt::ApplicationModal);
+            about.show();
+            help.HelpText->setSource(topic);
+            ClickButton(help, help.HelpContents);
+            EXPECT_EQ(help.Source().fragment(), QStringLiteral("contents"));
+            help.HelpText->setSource(topic);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QGuiApplication::modalWindow(), modal.windowHandle());
+        ClickButton(help, help.HelpContents);
+        EXPECT_EQ(help.Source().fragment(), QStringLiteral("contents"));
+
+        // With no modal window left the help stands on its own again.
         modal.close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(help.windowHandle()->transientParent(), nullptr);
     }
 }
 
