@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/Termination.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "core/Dialogs.h"
@@ -41,5 +42,6 @@ bool ProgramEntry::Start() {
 
     main_->SetSplash(splash_);
     main_->Load();
+    termination_ = std::make_unique<TerminationWatch>(*main_);
     return true;
 }

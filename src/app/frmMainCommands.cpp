@@ -192,6 +192,7 @@ void frmMain::mnuFileCopy_Click() {
         EnableDatabaseControls();
         DataBaseFile->setText(target);
         settings_.Write(SettingNames::StartUp, SettingNames::CurrentDatabase, target);
+        CheckSettingsKept();
     } else {
         ShowCurrentDatabase();
     }

@@ -130,6 +130,8 @@ void frmMain::Form_Unload() {
     }
     unloaded_ = true;
     Timer1->stop();
+    // The close box asks nothing, but text that could not be saved while typing gets one more try.
+    SaveUnsavedDescription();
     if (state_.DatabaseOpen) {
         state_.CloseDatabase();
         CompactTheDatabase();
@@ -151,6 +153,21 @@ void frmMain::WriteSettings() {
     settings_.WriteSingle(S::StartUp, S::Zoom, state_.SavedZoom);
     settings_.Write(S::StartUp, S::Project, ProjectList->currentText());
     settings_.Sync();
+    CheckSettingsKept();
+}
+
+void frmMain::CheckSettingsKept() {
+    if (settingsFailureTold_ || !settings_.WriteFailed()) {
+        return;
+    }
+    settingsFailureTold_ = true;
+    dialogs_.MsgBox(
+        tr("Horolan could not save its settings in %1.\n\nUntil this is put right, Horolan will not "
+           "remember the current database and project, and a session that is logging will not "
+           "be resumed if Horolan is closed unexpectedly. Check that the folder can be written "
+           "to and that the disk is not full.")
+            .arg(settings_.Location()),
+        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
 }
 
 void frmMain::CompactTheDatabase() {
