@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/PanelLabel.h"
 #include "app/SettingNames.h"
+#include "app/WaitCursor.h"
 #include "app/frmMain.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
@@ -134,6 +135,7 @@ void frmMain::mnuEditCheck_Click() {
         ShowNoDatabase(CheckDatabase);
         return;
     }
+    const WaitCursor wait;
     DatabaseCheck check(*state_.CurrentDb, *state_.ClientsRS, *state_.ProjectsRS, state_.SessionsRS.get());
     const QString title = QStringLiteral("Horolan Database Check");
     check.EnsurePlaceholderClient();
@@ -178,10 +180,13 @@ void frmMain::mnuFileCopy_Click() {
         closedHere = true;
     }
     // "No current database" names no file; it must never be taken for one in the working folder.
-    const std::optional<QString> failure =
-        state_.CurrentDatabase == AppState::NoCurrentDatabase
-            ? std::optional<QString>(tr("No database is open, so there is no file to copy."))
-            : CopyDatabaseFile(state_.CurrentDatabase, target);
+    std::optional<QString> failure;
+    if (state_.CurrentDatabase == AppState::NoCurrentDatabase) {
+        failure = tr("No database is open, so there is no file to copy.");
+    } else {
+        const WaitCursor wait;
+        failure = CopyDatabaseFile(state_.CurrentDatabase, target);
+    }
     if (failure) {
         CopyFailed(*failure, closedHere);
         return;

@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/PanelLabel.h"
 #include "app/SettingNames.h"
+#include "app/WaitCursor.h"
 #include "app/frmMain.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
@@ -135,6 +136,7 @@ bool frmMain::OpenTheDatabase(const QString& path) {
         dialogs_.MsgBox(CantOpen + what, DatabaseError, MsgIcon::Exclamation, MsgButtons::OK);
         return false;
     };
+    const WaitCursor wait;  // a large file takes a moment to check
     state_.CloseDatabase();
     try {
         state_.CurrentDb = OpenDatabaseExclusive(path);

@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/PanelLabel.h"
 #include "app/SettingNames.h"
+#include "app/WaitCursor.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "core/Clock.h"
@@ -171,7 +172,11 @@ void frmMain::CheckSettingsKept() {
 }
 
 void frmMain::CompactTheDatabase() {
-    const CompactionResult result = CompactDatabaseFile(state_.CurrentDatabase);
+    CompactionResult result;
+    {
+        const WaitCursor wait;
+        result = CompactDatabaseFile(state_.CurrentDatabase);
+    }
     if (!result.Compacted) {
         dialogs_.MsgBox(
             tr("The database %1 was not compacted as Horolan closed: %2\nThe database file itself is "

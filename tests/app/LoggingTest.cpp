@@ -102,17 +102,18 @@ TEST_F(Logging, LogOnThenAtOnceOffCompletesTheRow) {
     EXPECT_EQ(row.dateOn.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 15, 0));
     EXPECT_TRUE(row.dateOff.IsNull());
 
-    h_.Time.Advance(20);
+    h_.Time.Advance(20 * 60 + 40);  // more than half a minute over: counts as one more minute
     Toggle()->click();
+    EXPECT_EQ(w.TimeElapsed->text(), QStringLiteral("00:21"));
     EXPECT_FALSE(h_.State.IsLogging);
     EXPECT_FALSE(Toggle()->isChecked());
     EXPECT_EQ(h_.Setting(S::Operation, S::Logging), QStringLiteral("False"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden (not logging)"));
-    EXPECT_EQ(w.DateOff->text(), ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 9, 15, 20)));
+    EXPECT_EQ(w.DateOff->text(), ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 9, 35, 40)));
     EXPECT_EQ(Description()->toPlainText(), QStringLiteral("Last Session: Garden"));
     EXPECT_TRUE(Description()->isReadOnly());
     row = ReadSession(h_, session);
-    EXPECT_EQ(row.dateOff.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 15, 20));
+    EXPECT_EQ(row.dateOff.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 35, 40));
     EXPECT_EQ(row.memo, QStringLiteral(" "));
     EXPECT_TRUE(h_.Script.Calls().empty());
 }
@@ -156,6 +157,10 @@ TEST_F(Logging, NoProjectsRefusesTheLogOnAndReleasesTheToggle) {
 
 TEST_F(Logging, ATypedTitleThatNamesNoProjectChargesTheListsFallback) {
     frmMain& w = Load();
+    // Start from a project other than the fallback, so the charge cannot simply be left over.
+    w.ProjectList->setCurrentIndex(w.ProjectList->findText(QStringLiteral("Shed")));
+    w.projectlist_Click();
+    ASSERT_EQ(h_.State.LogProjectNo, db_.Shed);
     w.ProjectList->setEditText(QStringLiteral("Nothing like it"));
     Toggle()->click();
     ASSERT_TRUE(h_.State.IsLogging);
@@ -457,4 +462,17 @@ TEST_F(Logging, TheCloseBoxTriesTheUnsavedDescriptionOnceMoreAndTellsWhenItCanno
         EXPECT_TRUE(row.dateOff.IsNull());
         EXPECT_EQ(h.Setting(S::Operation, S::Logging), QStringLiteral("True"));
     }
+}
+
+TEST_F(Logging, ExitWithYesStoresAnEmptyDescriptionAsOneBlank) {
+    frmMain& w = Load();
+    Toggle()->click();
+    const qint64 session = LoggedSession();  // nothing typed
+    h_.Time.Advance(600);
+    h_.Script.ExpectMsgBox(kExitQuestion, QStringLiteral("Horolan"), MsgIcon::Exclamation,
+                           MsgButtons::YesNoCancel, MsgResult::Yes);
+    w.GetOut->click();
+    const SessionRow row = ReadSessionFromFile(path_, session);
+    EXPECT_EQ(row.memo, QStringLiteral(" "));
+    EXPECT_EQ(row.dateOff.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 25, 0));
 }

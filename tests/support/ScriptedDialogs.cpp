@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QWidget>
 
 namespace {
@@ -73,6 +75,8 @@ ScriptedDialogs& ScriptedDialogs::ExpectHelp(const QString& helpFile) {
 
 std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& call) {
     calls_.push_back(call);
+    calls_.back().UnderWaitCursor =
+        QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     if (script_.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << Describe(call);
         return std::nullopt;

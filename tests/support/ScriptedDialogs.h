@@ -15,7 +15,8 @@ struct DialogCall {
     MsgIcon Icon = MsgIcon::None;
     MsgButtons Buttons = MsgButtons::OK;
     FileDialogSetup Setup;
-    QString WindowName;  // the object name of a modal window
+    QString WindowName;            // the object name of a modal window
+    bool UnderWaitCursor = false;  // asked in the middle of a long action
 };
 
 // Plays the answers a test scripted, in order, and records every call. A call the script did not
