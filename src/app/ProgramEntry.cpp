@@ -34,7 +34,7 @@ bool ProgramEntry::Start() {
     main_ = std::make_unique<frmMain>(state_, *settings_, dialogs_, clock_);
 
     state_.SplashMode = false;
-    splash_ = new frmSplash(state_, main_.get());
+    splash_ = new frmSplash(state_, dialogs_, main_.get());
     splash_->setAttribute(Qt::WA_DeleteOnClose);
     splash_->show();
     // Drawn before the start-up holds the event loop up while it opens the database.

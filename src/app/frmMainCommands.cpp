@@ -6,12 +6,12 @@
 #include "app/SettingNames.h"
 #include "app/WaitCursor.h"
 #include "app/frmMain.h"
-#include "app/frmSplash.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
 #include "db/DatabaseCheck.h"
 #include "db/FileCopy.h"
 #include "db/StoreError.h"
+#include "help/HelpCommands.h"
 
 namespace {
 
@@ -99,16 +99,11 @@ void frmMain::mnuEdit_Click() {
 }
 
 void frmMain::mnuHelpHelp_Click() {
-    // The help window arrives in a later version.
+    ShowHelpContents(dialogs_);
 }
 
 void frmMain::mnuHelpAbout_Click() {
-    state_.SplashMode = true;
-    {
-        frmSplash about(state_, this, this);
-        dialogs_.ShowModal(about);
-    }
-    state_.SplashMode = false;
+    ShowAboutBox(ChildContext(), this);
 }
 
 void frmMain::SetMainWindowVisible(bool visible) {

@@ -100,7 +100,7 @@ TEST(Commands, AboutShowsTheSplashAsTheAboutBox) {
         sawAboutMode = h.State.SplashMode;
         EXPECT_FALSE(about.Label8->isHidden());
         EXPECT_FALSE(about.Leave->isHidden());
-        EXPECT_TRUE(about.Info->isHidden());  // until the information window exists
+        EXPECT_FALSE(about.Info->isHidden());
         EXPECT_EQ(about.Leave->text(), QStringLiteral("OK"));
         about.Leave->click();
     });
@@ -110,14 +110,34 @@ TEST(Commands, AboutShowsTheSplashAsTheAboutBox) {
     EXPECT_TRUE(w.isVisible());
 }
 
-// Report, Edit Database and Help open windows of later versions; with a database open and no
-// session logging they ask nothing and change nothing yet.
-TEST(Commands, ReportEditAndHelpWithADatabaseAskNothing) {
+// Help and About stay available while a session is logging, as with no database at all.
+TEST(Commands, HelpAndAboutWorkAlsoWhileLogging) {
+    for (const bool logging : {false, true}) {
+        SCOPED_TRACE(logging);
+        MainWindowHarness h;
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        frmMain& w = h.LoadWith(path);
+        h.State.IsLogging = logging;
+        h.Script.ExpectHelp(QStringLiteral("horolan.hlp")).ExpectHelp(QStringLiteral("horolan.hlp"));
+        h.Script.ExpectModal(QStringLiteral("frmSplash"),
+                             [](QWidget& window) { static_cast<frmSplash&>(window).Leave->click(); });
+        Trigger(w, "mnuHelpHelp");
+        Trigger(w, "dbHelp");
+        Trigger(w, "mnuHelpAbout");
+        EXPECT_TRUE(h.Script.Finished());
+        h.State.IsLogging = false;
+    }
+}
+
+// Report and Edit Database open windows of later versions; with a database open and no session
+// logging they ask nothing and change nothing yet.
+TEST(Commands, ReportAndEditWithADatabaseAskNothing) {
     MainWindowHarness h;
     const QString path = h.Path(QStringLiteral("work.mdb"));
     MakeStandardDatabase(path);
     frmMain& w = h.LoadWith(path);
-    for (const char* command : {"mnuFileprint", "dbReport", "mnuEdit", "dbEdit", "mnuHelpHelp", "dbHelp"}) {
+    for (const char* command : {"mnuFileprint", "dbReport", "mnuEdit", "dbEdit"}) {
         Trigger(w, command);
     }
     EXPECT_TRUE(h.Script.Calls().empty());

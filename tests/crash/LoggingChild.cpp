@@ -35,6 +35,7 @@ class AnsweringDialogs final : public Dialogs {
     std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
     std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
     void ShowModal(QWidget&) override {}
+    void ShowHelp(const QString&) override {}
 };
 
 void Say(const char* what, qint64 value) {

@@ -9,7 +9,7 @@
 
 // One dialog the program asked for, as it asked.
 struct DialogCall {
-    QString Kind;  // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Modal"
+    QString Kind;  // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Modal", "Help"
     QString Text;
     QString Title;
     MsgIcon Icon = MsgIcon::None;
@@ -35,6 +35,9 @@ class ScriptedDialogs final : public Dialogs {
     // The driver gets the window, works it as a user would and closes it; the call then returns.
     ScriptedDialogs& ExpectModal(const QString& windowName, std::function<void(QWidget&)> driver);
 
+    // The help asked for at the contents of this file.
+    ScriptedDialogs& ExpectHelp(const QString& helpFile = QStringLiteral("horolan.hlp"));
+
     const std::vector<DialogCall>& Calls() const { return calls_; }
     bool Finished() const { return script_.empty(); }
 
@@ -44,6 +47,7 @@ class ScriptedDialogs final : public Dialogs {
     std::optional<QString> OpenFileName(const FileDialogSetup& setup) override;
     std::optional<QString> SaveFileName(const FileDialogSetup& setup) override;
     void ShowModal(QWidget& window) override;
+    void ShowHelp(const QString& helpFile) override;
 
   private:
     struct Step {
