@@ -11,6 +11,7 @@
 #include "db/DatabaseCheck.h"
 #include "db/FileCopy.h"
 #include "db/StoreError.h"
+#include "edit/editForm.h"
 #include "help/HelpCommands.h"
 
 namespace {
@@ -95,7 +96,9 @@ void frmMain::mnuEdit_Click() {
         ShowNoDatabase(EditDatabase);
         return;
     }
-    // The edit window arrives in a later version; the project list is refilled when it closes.
+    // The edit window hides this one while it is open and refills the project list as it closes.
+    editForm form(ChildContext());
+    dialogs_.ShowModal(form);
 }
 
 void frmMain::mnuHelpHelp_Click() {

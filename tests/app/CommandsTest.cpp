@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
 #include "app/frmSplash.h"
+#include "edit/editForm.h"
 
 namespace {
 
@@ -130,16 +132,44 @@ TEST(Commands, HelpAndAboutWorkAlsoWhileLogging) {
     }
 }
 
-// Report and Edit Database open windows of later versions; with a database open and no session
-// logging they ask nothing and change nothing yet.
-TEST(Commands, ReportAndEditWithADatabaseAskNothing) {
+// Report opens a window of a later version; with a database open and no session logging it asks
+// nothing and changes nothing yet.
+TEST(Commands, ReportWithADatabaseAsksNothing) {
     MainWindowHarness h;
     const QString path = h.Path(QStringLiteral("work.mdb"));
     MakeStandardDatabase(path);
     frmMain& w = h.LoadWith(path);
-    for (const char* command : {"mnuFileprint", "dbReport", "mnuEdit", "dbEdit"}) {
+    for (const char* command : {"mnuFileprint", "dbReport"}) {
         Trigger(w, command);
     }
     EXPECT_TRUE(h.Script.Calls().empty());
     EXPECT_TRUE(h.State.DatabaseOpen);
+}
+
+// Edit Database opens the edit window modally with this window hidden; as it closes, the project
+// list is refilled once, so a project added there can be chosen at once.
+TEST(Commands, EditDatabaseOpensTheEditWindowAndRefillsTheListAfter) {
+    for (const char* command : {"mnuEdit", "dbEdit"}) {
+        MainWindowHarness h;
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        frmMain& w = h.LoadWith(path);
+        w.show();
+        bool hiddenWhileOpen = false;
+        h.Script.ExpectModal(QStringLiteral("editForm"), [&](QWidget& window) {
+            auto& edit = static_cast<editForm&>(window);
+            edit.show();
+            hiddenWhileOpen = !w.isVisible();
+            edit.TabStrip1->setCurrentIndex(1);
+            h.Script.ExpectInputBox(QStringLiteral("Enter Project Title"),
+                                    QStringLiteral("Add New Project to Database"), QStringLiteral("Attic"));
+            edit.AddNewRecord[1]->click();
+            edit.SSCommand1[1]->click();
+        });
+        Trigger(w, command);
+        EXPECT_TRUE(hiddenWhileOpen) << command;
+        EXPECT_TRUE(w.isVisible()) << command;
+        EXPECT_EQ(ListedProjects(w), QStringList({"Attic", "Garden", "Shed"})) << command;
+        EXPECT_TRUE(h.Script.Finished());
+    }
 }
