@@ -13,6 +13,8 @@ class QtDialogs final : public Dialogs {
     std::optional<QString> SaveFileName(const FileDialogSetup& setup) override;
     // Shows the window modally and returns once it has been closed.
     void ShowModal(QWidget& window) override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
+    std::optional<QString> ChoosePrinter(const QStringList& choices, const QString& current) override;
 };
 
 // "Database (*.mdb)|*.mdb" (description and pattern pairs joined by "|") as Qt's name filters,

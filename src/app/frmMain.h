@@ -8,6 +8,7 @@
 #include "app/WindowContext.h"
 #include "core/DateTime.h"
 #include "core/Dialogs.h"
+#include "report/ReportPrinter.h"
 
 class Clock;
 class PanelLabel;
@@ -179,6 +180,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     SettingsStore& settings_;
     Dialogs& dialogs_;
     Clock& clock_;
+    // The printer reports go to for the rest of the run.
+    ReportPrinter printer_;
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
     bool descriptionFailureTold_ = false;  // told once until a description write succeeds again

@@ -11,6 +11,7 @@
 #include "db/DatabaseCheck.h"
 #include "db/FileCopy.h"
 #include "db/StoreError.h"
+#include "report/frmReport.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ void frmMain::mnuFileprint_Click() {
         Tell(dialogs_, QStringLiteral("No projects to report"), QStringLiteral("Horolan Report"));
         return;
     }
-    // The report window arrives in a later version.
+    frmReport report(ChildContext(), this);
+    dialogs_.ShowModal(report);
 }
 
 void frmMain::mnuEdit_Click() {
@@ -115,7 +117,7 @@ void frmMain::SetMainWindowVisible(bool visible) {
 }
 
 WindowContext frmMain::ChildContext() {
-    return WindowContext{state_, settings_, dialogs_, clock_, *this};
+    return WindowContext{state_, settings_, dialogs_, clock_, *this, printer_};
 }
 
 void frmMain::mnuFileExit_Click() {

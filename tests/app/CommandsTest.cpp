@@ -110,14 +110,35 @@ TEST(Commands, AboutShowsTheSplashAsTheAboutBox) {
     EXPECT_TRUE(w.isVisible());
 }
 
-// Report, Edit Database and Help open windows of later versions; with a database open and no
-// session logging they ask nothing and change nothing yet.
-TEST(Commands, ReportEditAndHelpWithADatabaseAskNothing) {
+// Report opens the report window modally; the main window is hidden while it is open.
+TEST(Commands, ReportOpensTheReportWindowAndHidesTheMainWindowMeanwhile) {
     MainWindowHarness h;
     const QString path = h.Path(QStringLiteral("work.mdb"));
     MakeStandardDatabase(path);
     frmMain& w = h.LoadWith(path);
-    for (const char* command : {"mnuFileprint", "dbReport", "mnuEdit", "dbEdit", "mnuHelpHelp", "dbHelp"}) {
+    w.show();
+    for (const char* command : {"mnuFileprint", "dbReport"}) {
+        bool mainHidden = false;
+        h.Script.ExpectModal(QStringLiteral("frmReport"), [&](QWidget& report) {
+            report.show();
+            mainHidden = !w.isVisible();
+            report.findChild<QPushButton*>(QStringLiteral("ExitReports"))->click();
+        });
+        Trigger(w, command);
+        EXPECT_TRUE(mainHidden) << command;
+        EXPECT_TRUE(w.isVisible()) << command;
+    }
+    EXPECT_TRUE(h.Script.Finished());
+}
+
+// Edit Database and Help open windows of later versions; with a database open and no session
+// logging they ask nothing and change nothing yet.
+TEST(Commands, EditAndHelpWithADatabaseAskNothing) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    MakeStandardDatabase(path);
+    frmMain& w = h.LoadWith(path);
+    for (const char* command : {"mnuEdit", "dbEdit", "mnuHelpHelp", "dbHelp"}) {
         Trigger(w, command);
     }
     EXPECT_TRUE(h.Script.Calls().empty());

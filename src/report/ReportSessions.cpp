@@ -1,0 +1,81 @@
+#include "report/ReportSessions.h"
+
+#include "app/AppState.h"
+#include "core/DateFormat.h"
+#include "core/ElapsedTime.h"
+#include "core/NumberFormat.h"
+#include "db/Database.h"
+#include "db/Schema.h"
+
+void ForEachSessionInPeriod(Database& db, qint64 projectNo, DateTime startDay, DateTime endDay,
+                            const std::function<void(const ReportSession&)>& visit) {
+    Statement query = db.SharedConnection()->Prepare(std::string(
+        "SELECT DateOn, DateOff, Memo FROM Sessions WHERE SessProj = ?1 AND DateOn >= ?2 AND DateOn < ?3 "
+        "ORDER BY DateOn"));
+    query.Bind(1, projectNo);
+    query.BindText(2, startDay.DatePart().ToIso());
+    query.BindText(3, (endDay.DatePart() + DateTime::SecondsPerDay).ToIso());
+    ReportSession session;
+    while (query.Step()) {
+        const std::optional<DateTime> on = DateTime::FromIso(query.Text(0));
+        if (!on) {
+            continue;
+        }
+        session.On = *on;
+        session.Off = query.IsNull(1) ? std::nullopt : DateTime::FromIso(query.Text(1));
+        session.Memo = query.IsNull(2) ? std::nullopt : std::optional<QString>(query.Text(2));
+        visit(session);
+    }
+}
+
+std::optional<ReportProject> FindReportProject(AppState& state, qint64 projectNo) {
+    state.ClientsRS->SetIndex(QStringLiteral("ClientID"));
+    state.ProjectsRS->SetIndex(QStringLiteral("ProjectID"));
+    state.ProjectsRS->Seek(Value(projectNo));
+    if (state.ProjectsRS->NoMatch()) {
+        return std::nullopt;
+    }
+    ReportProject project;
+    project.Title = state.ProjectsRS->Field(QStringLiteral("ProjTitle")).ToText();
+    const Value client = state.ProjectsRS->Field(QStringLiteral("ProjClient"));
+    project.Client = kNoClient;
+    if (!client.IsNull()) {
+        state.ClientsRS->Seek(client);
+        if (!state.ClientsRS->NoMatch()) {
+            project.Client = state.ClientsRS->Field(QStringLiteral("Client")).ToText();
+        }
+    }
+    return project;
+}
+
+qint64 SessionMinutes(const ReportSession& session) {
+    if (!session.Off || *session.Off < session.On) {
+        return 0;
+    }
+    const ElapsedSpan span = SplitElapsed(session.On, *session.Off);
+    return span.Hours * 60 + span.Minutes;
+}
+
+QString HoursAndMinutes(qint64 minutes, QStringView minutePattern) {
+    return FormatNumber(static_cast<double>(minutes / 60), u"#0") + u':' +
+           FormatNumber(static_cast<double>(minutes % 60), minutePattern);
+}
+
+QString ReportDates::ShortDate(DateTime value) {
+    const qint64 day = value.SerialDay();
+    auto found = days_.constFind(day);
+    if (found != days_.constEnd()) {
+        return *found;
+    }
+    const QString text = ShortDateText(value, locale_);
+    days_.insert(day, text);
+    return text;
+}
+
+QString ReportDates::ShortTime(DateTime value) {
+    const int hour = value.Hour();
+    const int minute = value.Minute();
+    const QChar text[5] = {QChar(u'0' + hour / 10), QChar(u'0' + hour % 10), u':', QChar(u'0' + minute / 10),
+                           QChar(u'0' + minute % 10)};
+    return QString(text, 5);
+}
