@@ -7,6 +7,7 @@ QFont MakeQtFont(const SurfaceFont& font) {
     qt.setPointSizeF(font.Size > 0 ? font.Size : 1.0);
     qt.setBold(font.Bold);
     qt.setUnderline(font.Underline);
+    qt.setKerning(false);
     // Outlines at their designed widths, so that text measured on one device fits on another.
     qt.setHintingPreference(QFont::PreferNoHinting);
     return qt;
@@ -15,28 +16,50 @@ QFont MakeQtFont(const SurfaceFont& font) {
 FontMeasure::FontMeasure(QPaintDevice& device)
     : device_(device), twipsPerPixel_(1440.0 / (device.logicalDpiX() > 0 ? device.logicalDpiX() : 96)) {}
 
-const QFontMetricsF& FontMeasure::Metrics(const SurfaceFont& font) {
-    if (!cachedFor_ || !(*cachedFor_ == font)) {
-        font_ = MakeQtFont(font);
-        metrics_.emplace(font_, &device_);
-        cachedFor_ = font;
+FontMeasure::~FontMeasure() = default;
+
+FontMeasure::Entry& FontMeasure::Find(const SurfaceFont& font) {
+    if (last_ != nullptr && last_->Font == font) {
+        return *last_;
     }
-    return *metrics_;
+    for (const auto& entry : entries_) {
+        if (entry->Font == font) {
+            last_ = entry.get();
+            return *last_;
+        }
+    }
+    const QFont qt = MakeQtFont(font);
+    entries_.push_back(std::unique_ptr<Entry>(new Entry{font, qt, QFontMetricsF(qt, &device_), {}}));
+    last_ = entries_.back().get();
+    last_->Advances.fill(-1.0f);
+    return *last_;
 }
 
 const QFont& FontMeasure::QtFont(const SurfaceFont& font) {
-    Metrics(font);
-    return font_;
+    return Find(font).Qt;
 }
 
 double FontMeasure::Width(const SurfaceFont& font, const QString& text) {
-    return Metrics(font).horizontalAdvance(text) * twipsPerPixel_;
+    Entry& entry = Find(font);
+    double pixels = 0;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code >= CachedCharacters) {
+            return entry.Metrics.horizontalAdvance(text) * twipsPerPixel_;
+        }
+        float& advance = entry.Advances[code];
+        if (advance < 0) {
+            advance = static_cast<float>(entry.Metrics.horizontalAdvance(c));
+        }
+        pixels += advance;
+    }
+    return pixels * twipsPerPixel_;
 }
 
 double FontMeasure::LineHeight(const SurfaceFont& font) {
-    return Metrics(font).height() * twipsPerPixel_;
+    return Find(font).Metrics.height() * twipsPerPixel_;
 }
 
 double FontMeasure::Ascent(const SurfaceFont& font) {
-    return Metrics(font).ascent() * twipsPerPixel_;
+    return Find(font).Metrics.ascent() * twipsPerPixel_;
 }

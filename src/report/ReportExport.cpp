@@ -44,6 +44,8 @@ void WriteLines(AppState& state, const QLocale& locale, const std::function<void
         "Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time"));
 
     qint64 periodMinutes = 0;
+    QString line;
+    line.reserve(256);
     for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
         const qint64 projectNo = state.SelectedProjects.at(static_cast<std::size_t>(k));
         const std::optional<ReportProject> project = FindReportProject(state, projectNo);
@@ -53,24 +55,30 @@ void WriteLines(AppState& state, const QLocale& locale, const std::function<void
         out(FirstField(project->Title) + AfterSeparator(project->Client));
         qint64 projectMinutes = 0;
         bool any = false;
-        ForEachSessionInPeriod(
-            *state.CurrentDb, projectNo, state.ReportStartDate, state.ReportEndDate,
-            [&](const ReportSession& session) {
-                any = true;
-                const qint64 minutes = SessionMinutes(session);
-                projectMinutes += minutes;
-                QString line = QStringLiteral(" , ") + AfterSeparator(session.Memo.value_or(QString())) +
-                               QStringLiteral(", ") + dates.ShortDate(session.On) + QStringLiteral(", ") +
-                               ReportDates::ShortTime(session.On) + QStringLiteral(", ");
-                if (session.Off) {
-                    line += dates.ShortDate(*session.Off) + QStringLiteral(", ") +
-                            ReportDates::ShortTime(*session.Off);
-                } else {
-                    line += QStringLiteral(", ");
-                }
-                line += QStringLiteral(", ") + HoursAndMinutes(minutes);
-                out(line);
-            });
+        ForEachSessionInPeriod(*state.CurrentDb, projectNo, state.ReportStartDate, state.ReportEndDate,
+                               [&](const ReportSession& session) {
+                                   any = true;
+                                   const qint64 minutes = SessionMinutes(session);
+                                   projectMinutes += minutes;
+                                   line.clear();
+                                   line += QStringLiteral(" , ");
+                                   line += AfterSeparator(session.Memo.value_or(QString()));
+                                   line += QStringLiteral(", ");
+                                   line += dates.ShortDate(session.On);
+                                   line += QStringLiteral(", ");
+                                   line += ReportDates::ShortTime(session.On);
+                                   line += QStringLiteral(", ");
+                                   if (session.Off) {
+                                       line += dates.ShortDate(*session.Off);
+                                       line += QStringLiteral(", ");
+                                       line += ReportDates::ShortTime(*session.Off);
+                                   } else {
+                                       line += QStringLiteral(", ");
+                                   }
+                                   line += QStringLiteral(", ");
+                                   line += HoursAndMinutes(minutes);
+                                   out(line);
+                               });
         if (!any) {
             out(QStringLiteral("No sessions in this period for this project"));
             continue;
