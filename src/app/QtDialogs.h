@@ -28,6 +28,8 @@ class QtDialogs final : public Dialogs {
 
   private:
     QPointer<HelpWindow> help_;
+    std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
+    std::optional<QString> ChoosePrinter(const QStringList& choices, const QString& current) override;
 };
 
 // "Database (*.mdb)|*.mdb" (description and pattern pairs joined by "|") as Qt's name filters,

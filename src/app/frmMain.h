@@ -9,6 +9,7 @@
 #include "core/DateTime.h"
 #include "core/Dialogs.h"
 #include "db/Recordset.h"
+#include "report/ReportPrinter.h"
 
 class Clock;
 class PanelLabel;
@@ -190,6 +191,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     SettingsStore& settings_;
     Dialogs& dialogs_;
     Clock& clock_;
+    // The printer reports go to for the rest of the run.
+    ReportPrinter printer_;
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
     bool descriptionFailureTold_ = false;  // told once until a description write succeeds again

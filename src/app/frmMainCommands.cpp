@@ -13,6 +13,7 @@
 #include "db/StoreError.h"
 #include "edit/editForm.h"
 #include "help/HelpCommands.h"
+#include "report/frmReport.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ void frmMain::mnuFileprint_Click() {
         Tell(dialogs_, QStringLiteral("No projects to report"), QStringLiteral("Horolan Report"));
         return;
     }
-    // The report window arrives in a later version.
+    frmReport report(ChildContext(), this);
+    dialogs_.ShowModal(report);
 }
 
 void frmMain::mnuEdit_Click() {
@@ -114,7 +116,7 @@ void frmMain::SetMainWindowVisible(bool visible) {
 }
 
 WindowContext frmMain::ChildContext() {
-    return WindowContext{state_, settings_, dialogs_, clock_, *this};
+    return WindowContext{state_, settings_, dialogs_, clock_, *this, printer_};
 }
 
 void frmMain::mnuFileExit_Click() {

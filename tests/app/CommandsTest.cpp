@@ -132,18 +132,25 @@ TEST(Commands, HelpAndAboutWorkAlsoWhileLogging) {
     }
 }
 
-// Report opens a window of a later version; with a database open and no session logging it asks
-// nothing and changes nothing yet.
-TEST(Commands, ReportWithADatabaseAsksNothing) {
+// Report opens the report window modally; the main window is hidden while it is open.
+TEST(Commands, ReportOpensTheReportWindowAndHidesTheMainWindowMeanwhile) {
     MainWindowHarness h;
     const QString path = h.Path(QStringLiteral("work.mdb"));
     MakeStandardDatabase(path);
     frmMain& w = h.LoadWith(path);
+    w.show();
     for (const char* command : {"mnuFileprint", "dbReport"}) {
+        bool mainHidden = false;
+        h.Script.ExpectModal(QStringLiteral("frmReport"), [&](QWidget& report) {
+            report.show();
+            mainHidden = !w.isVisible();
+            report.findChild<QPushButton*>(QStringLiteral("ExitReports"))->click();
+        });
         Trigger(w, command);
+        EXPECT_TRUE(mainHidden) << command;
+        EXPECT_TRUE(w.isVisible()) << command;
     }
-    EXPECT_TRUE(h.Script.Calls().empty());
-    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_TRUE(h.Script.Finished());
 }
 
 // Edit Database opens the edit window modally with this window hidden; as it closes, the project

@@ -23,7 +23,7 @@ ScriptedDialogs::~ScriptedDialogs() {
 ScriptedDialogs& ScriptedDialogs::ExpectMsgBox(const QString& text, const QString& title, MsgIcon icon,
                                                MsgButtons buttons, MsgResult answer) {
     Step step;
-    step.expected = DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}};
+    step.expected = DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}, {}, {}};
     step.answer = answer;
     script_.push_back(step);
     return *this;
@@ -32,8 +32,8 @@ ScriptedDialogs& ScriptedDialogs::ExpectMsgBox(const QString& text, const QStrin
 ScriptedDialogs& ScriptedDialogs::ExpectInputBox(const QString& prompt, const QString& title,
                                                  std::optional<QString> answer) {
     Step step;
-    step.expected =
-        DialogCall{QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}};
+    step.expected = DialogCall{
+        QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}, {}, {}};
     step.text = std::move(answer);
     script_.push_back(step);
     return *this;
@@ -50,6 +50,22 @@ ScriptedDialogs& ScriptedDialogs::ExpectOpenFile(std::optional<QString> answer) 
 ScriptedDialogs& ScriptedDialogs::ExpectSaveFile(std::optional<QString> answer) {
     Step step;
     step.expected.Kind = QStringLiteral("SaveFile");
+    step.text = std::move(answer);
+    script_.push_back(step);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectFont(std::optional<FontChoice> answer) {
+    Step step;
+    step.expected.Kind = QStringLiteral("Font");
+    step.font = std::move(answer);
+    script_.push_back(step);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectPrinter(std::optional<QString> answer) {
+    Step step;
+    step.expected.Kind = QStringLiteral("Printer");
     step.text = std::move(answer);
     script_.push_back(step);
     return *this;
@@ -107,14 +123,14 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
 
 MsgResult ScriptedDialogs::MsgBox(const QString& text, const QString& title, MsgIcon icon,
                                   MsgButtons buttons) {
-    const auto step = Next(DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}});
+    const auto step = Next(DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}, {}, {}});
     return step ? step->answer : MsgResult::Cancel;
 }
 
 std::optional<QString> ScriptedDialogs::InputBox(const QString& prompt, const QString& title,
                                                  const QString&) {
-    const auto step = Next(
-        DialogCall{QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}});
+    const auto step = Next(DialogCall{
+        QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}, {}, {}});
     return step ? step->text : std::nullopt;
 }
 
@@ -151,4 +167,21 @@ void ScriptedDialogs::ShowHelp(const QString& helpFile) {
     call.Kind = QStringLiteral("Help");
     call.Text = helpFile;
     Next(call);
+}
+
+std::optional<FontChoice> ScriptedDialogs::ChooseFont(const FontChoice& preset) {
+    DialogCall call;
+    call.Kind = QStringLiteral("Font");
+    call.Font = preset;
+    const auto step = Next(call);
+    return step ? step->font : std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogs::ChoosePrinter(const QStringList& choices, const QString& current) {
+    DialogCall call;
+    call.Kind = QStringLiteral("Printer");
+    call.Text = current;
+    call.Choices = choices;
+    const auto step = Next(call);
+    return step ? step->text : std::nullopt;
 }
