@@ -23,7 +23,7 @@
 #include "core/Dialogs.h"
 #include "db/StoreError.h"
 #include "report/PrinterSurface.h"
-#include "report/ReportCommands.h"
+#include "help/HelpCommands.h"
 #include "report/ReportComposer.h"
 #include "report/ReportExport.h"
 #include "report/ReportPrintJob.h"
@@ -380,11 +380,11 @@ void frmReport::mnuExit_Click() {
 }
 
 void frmReport::mnuHelpHelp_Click() {
-    ReportCommands::Help(context_.State, context_.Dialog, this);
+    ShowHelpContents(context_.Dialog);
 }
 
 void frmReport::mnuHelpAbout_Click() {
-    ReportCommands::About(context_.State, context_.Dialog);
+    ShowAboutBox(context_, this);
 }
 
 QPrinter& frmReport::MeasuringPrinter() {
