@@ -149,6 +149,30 @@ void AddDay(TableRecordset& sessions, std::mt19937_64& random, FixtureText& text
     }
 }
 
+// A team's working day: PerDay sessions starting one after another through the day, each ten
+// minutes to four hours long (they overlap, as several people work at once).
+void AddTeamDay(TableRecordset& sessions, std::mt19937_64& random, FixtureText& text, ProjectPicker& projects,
+                qint64 serialDay, int count, FixtureSummary& summary) {
+    const qint64 spacing = std::max<qint64>(1, 10 * 3600 / count);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < count; ++i) {
+        const DateTime on = DateTime::FromSerialDay(serialDay) + 7 * 3600 + i * spacing +
+                            Between(random, 0, static_cast<int>(spacing - 1));
+        const qint64 length = 600 + static_cast<qint64>(std::pow(unit(random), 1.6) * 230 * 60);
+        sessions.AddNew();
+        sessions.SetField(QStringLiteral("SessProj"), projects.Next());
+        sessions.SetField(QStringLiteral("DateOn"), on);
+        sessions.SetField(QStringLiteral("DateOff"), on + length);
+        sessions.SetField(QStringLiteral("Memo"), text.SessionMemo());
+        sessions.Update();
+        if (summary.Sessions == 0) {
+            summary.FirstDateOn = on;
+        }
+        summary.LastDateOn = on;
+        ++summary.Sessions;
+    }
+}
+
 }  // namespace
 
 FixtureSummary GenerateDatabase(const QString& path, const FixtureSizes& sizes) {
@@ -173,9 +197,28 @@ FixtureSummary GenerateDatabase(const QString& path, const FixtureSizes& sizes) 
         AddProjects(*db, *projects, random, text, clientNos, clientNames, sizes.Projects);
 
     FixtureSummary summary;
-    const std::vector<int> perDay = SessionsPerDay(random, sizes.Sessions);
-    const std::vector<qint64> days = WorkingDays(random, perDay.size(), DateTime::FromParts(2025, 6, 27));
     ProjectPicker picker(random, projectNos);
+    if (sizes.PerDay > 0) {
+        std::optional<Database::Transaction> batch;
+        for (qint64 day = sizes.DenseFrom.SerialDay(); day <= sizes.DenseTo.SerialDay(); ++day) {
+            if (!IsWeekday(day)) {
+                continue;
+            }
+            if (!batch) {
+                batch.emplace(*db);
+            }
+            AddTeamDay(*sessions, random, text, picker, day, sizes.PerDay, summary);
+            if (summary.Sessions % kRowsPerTransaction < static_cast<qint64>(sizes.PerDay)) {
+                batch->Commit();
+                batch.reset();
+            }
+        }
+        if (batch) {
+            batch->Commit();
+        }
+    }
+    const std::vector<int> perDay = SessionsPerDay(random, sizes.PerDay > 0 ? 0 : sizes.Sessions);
+    const std::vector<qint64> days = WorkingDays(random, perDay.size(), DateTime::FromParts(2025, 6, 27));
     std::optional<Database::Transaction> batch;
     qint64 inBatch = 0;
     for (std::size_t d = 0; d < days.size(); ++d) {

@@ -11,6 +11,11 @@ struct FixtureSizes {
     int Projects = 200;
     qint64 Sessions = 100000;
     quint64 Seed = 1;
+    // A dense database instead: every working day from DenseFrom to DenseTo gets PerDay sessions
+    // (a team logging side by side); Sessions is then ignored.
+    int PerDay = 0;
+    DateTime DenseFrom;
+    DateTime DenseTo;
 };
 
 // What was written, the "No Client" placeholder included.

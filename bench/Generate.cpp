@@ -1,4 +1,5 @@
 // horolan_generate OUTPUT [CLIENTS [PROJECTS [SESSIONS [SEED]]]]
+// horolan_generate OUTPUT --dense FROM TO PER-DAY [CLIENTS [PROJECTS [SEED]]]
 //
 // Writes a realistic Horolan database for trying the program on, or for measuring it: companies,
 // their projects and years of work sessions. Any file at OUTPUT is replaced.
@@ -17,7 +18,10 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: horolan_generate OUTPUT [CLIENTS [PROJECTS [SESSIONS [SEED]]]]\n"
-                 "  defaults: 50 clients, 200 projects, 100000 sessions, seed 1; OUTPUT is replaced\n");
+                 "       horolan_generate OUTPUT --dense FROM TO PER-DAY [CLIENTS [PROJECTS [SEED]]]\n"
+                 "  defaults: 50 clients, 200 projects, 100000 sessions, seed 1; OUTPUT is replaced\n"
+                 "  --dense: PER-DAY sessions on every working day from FROM to TO (YYYY-MM-DD);\n"
+                 "  2020-07-01 2025-06-30 77 gives about 100,000 sessions over five years\n");
 }
 
 bool ReadNumber(const char* text, long long low, long long& value) {
@@ -33,11 +37,29 @@ bool ReadNumber(const char* text, long long low, long long& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 6 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+    if (argc < 2 || argc > 9 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
         Usage();
         return 2;
     }
     FixtureSizes sizes;
+    if (argc >= 6 && std::string(argv[2]) == "--dense") {
+        const auto from = DateTime::FromIso(QString::fromLatin1(argv[3]) + QStringLiteral(" 00:00:00"));
+        const auto to = DateTime::FromIso(QString::fromLatin1(argv[4]) + QStringLiteral(" 00:00:00"));
+        long long perDay = 0, clients = sizes.Clients, projects = sizes.Projects, seed = 1;
+        if (!from || !to || *to < *from || !ReadNumber(argv[5], 1, perDay) || perDay > 5000 || argc > 9 ||
+            (argc > 6 && !ReadNumber(argv[6], 1, clients)) ||
+            (argc > 7 && !ReadNumber(argv[7], 1, projects)) || (argc > 8 && !ReadNumber(argv[8], 0, seed))) {
+            Usage();
+            return 2;
+        }
+        sizes.PerDay = static_cast<int>(perDay);
+        sizes.DenseFrom = *from;
+        sizes.DenseTo = *to;
+        sizes.Clients = static_cast<int>(clients);
+        sizes.Projects = static_cast<int>(projects);
+        sizes.Seed = static_cast<quint64>(seed);
+        argc = 2;  // the sizes are read
+    }
     long long clients = sizes.Clients, projects = sizes.Projects, sessions = sizes.Sessions;
     long long seed = static_cast<long long>(sizes.Seed);
     if ((argc > 2 && !ReadNumber(argv[2], 1, clients)) || (argc > 3 && !ReadNumber(argv[3], 1, projects)) ||

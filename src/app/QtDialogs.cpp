@@ -5,11 +5,13 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 
 #include "app/WaitCursor.h"
+#include "help/HelpWindow.h"
 
 namespace {
 
@@ -110,6 +112,23 @@ std::optional<QString> RunFileDialog(const FileDialogSetup& setup, QFileDialog::
 
 }  // namespace
 
+QtDialogs::QtDialogs() = default;
+
+QtDialogs::~QtDialogs() {
+    delete help_.data();
+}
+
+HelpWindow* QtDialogs::Help() const {
+    return help_.data();
+}
+
+void QtDialogs::ShowHelp(const QString& helpFile) {
+    if (!help_) {
+        help_ = new HelpWindow;
+    }
+    help_->ShowContents(QCoreApplication::applicationDirPath(), helpFile);
+}
+
 QStringList QtNameFilters(const QString& filter) {
     QStringList filters;
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -193,4 +212,29 @@ void QtDialogs::ShowModal(QWidget& window) {
         guard->removeEventFilter(&watcher);
         guard->setWindowModality(before);
     }
+}
+
+std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& preset) {
+    const NormalCursorScope normalPointer;
+    QFont font(preset.Name);
+    font.setPointSizeF(preset.Size > 0 ? preset.Size : 10.0);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, DialogParent(), QObject::tr("Font"));
+    if (!ok) {
+        return std::nullopt;
+    }
+    return FontChoice{chosen.family(), chosen.pointSizeF()};
+}
+
+std::optional<QString> QtDialogs::ChoosePrinter(const QStringList& choices, const QString& current) {
+    const NormalCursorScope normalPointer;
+    bool ok = false;
+    const int index = static_cast<int>(std::max<qsizetype>(0, choices.indexOf(current)));
+    const QString chosen =
+        QInputDialog::getItem(DialogParent(), QObject::tr("Printer Selection"),
+                              QObject::tr("Print the report on:"), choices, index, false, &ok);
+    if (!ok || chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen;
 }

@@ -23,6 +23,12 @@ struct FileDialogSetup {
     bool ConfirmOverwrite = false;  // the save dialog asks itself before replacing a file
 };
 
+// A font as the font dialog shows and returns it.
+struct FontChoice {
+    QString Name;
+    double Size = 10.0;  // points
+};
+
 // Every message box, prompt, common dialog and modal window of the program goes through this one
 // interface: the program shows real dialogs, tests script the answers and record what was asked.
 class Dialogs {
@@ -38,6 +44,14 @@ class Dialogs {
     virtual std::optional<QString> SaveFileName(const FileDialogSetup& setup) = 0;
     // Shows a window modally and returns when it has been closed.
     virtual void ShowModal(QWidget& window) = 0;
+    // The help call: opens the help file, named alone (it ships beside the program), at its contents
+    // in the run's one help window, and returns at once; the help stays open until the user closes it.
+    virtual void ShowHelp(const QString& helpFile) = 0;
+    // The font dialog, preset to a font: the font chosen, or nothing when cancelled (which is what a
+    // realisation without one answers).
+    virtual std::optional<FontChoice> ChooseFont(const FontChoice&) { return std::nullopt; }
+    // The printer dialog: one of the choices, preset to the current one; nothing when cancelled.
+    virtual std::optional<QString> ChoosePrinter(const QStringList&, const QString&) { return std::nullopt; }
 };
 
 // The description a cancelled common dialog reports.

@@ -102,7 +102,7 @@ TEST(Commands, AboutShowsTheSplashAsTheAboutBox) {
         sawAboutMode = h.State.SplashMode;
         EXPECT_FALSE(about.Label8->isHidden());
         EXPECT_FALSE(about.Leave->isHidden());
-        EXPECT_TRUE(about.Info->isHidden());  // until the information window exists
+        EXPECT_FALSE(about.Info->isHidden());
         EXPECT_EQ(about.Leave->text(), QStringLiteral("OK"));
         about.Leave->click();
     });
@@ -112,18 +112,45 @@ TEST(Commands, AboutShowsTheSplashAsTheAboutBox) {
     EXPECT_TRUE(w.isVisible());
 }
 
-// Report and Help open windows of later versions; with a database open and no session logging they
-// ask nothing and change nothing yet.
-TEST(Commands, ReportAndHelpWithADatabaseAskNothing) {
+// Help and About stay available while a session is logging, as with no database at all.
+TEST(Commands, HelpAndAboutWorkAlsoWhileLogging) {
+    for (const bool logging : {false, true}) {
+        SCOPED_TRACE(logging);
+        MainWindowHarness h;
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        frmMain& w = h.LoadWith(path);
+        h.State.IsLogging = logging;
+        h.Script.ExpectHelp(QStringLiteral("horolan.hlp")).ExpectHelp(QStringLiteral("horolan.hlp"));
+        h.Script.ExpectModal(QStringLiteral("frmSplash"),
+                             [](QWidget& window) { static_cast<frmSplash&>(window).Leave->click(); });
+        Trigger(w, "mnuHelpHelp");
+        Trigger(w, "dbHelp");
+        Trigger(w, "mnuHelpAbout");
+        EXPECT_TRUE(h.Script.Finished());
+        h.State.IsLogging = false;
+    }
+}
+
+// Report opens the report window modally; the main window is hidden while it is open.
+TEST(Commands, ReportOpensTheReportWindowAndHidesTheMainWindowMeanwhile) {
     MainWindowHarness h;
     const QString path = h.Path(QStringLiteral("work.mdb"));
     MakeStandardDatabase(path);
     frmMain& w = h.LoadWith(path);
-    for (const char* command : {"mnuFileprint", "dbReport", "mnuHelpHelp", "dbHelp"}) {
+    w.show();
+    for (const char* command : {"mnuFileprint", "dbReport"}) {
+        bool mainHidden = false;
+        h.Script.ExpectModal(QStringLiteral("frmReport"), [&](QWidget& report) {
+            report.show();
+            mainHidden = !w.isVisible();
+            report.findChild<QPushButton*>(QStringLiteral("ExitReports"))->click();
+        });
         Trigger(w, command);
+        EXPECT_TRUE(mainHidden) << command;
+        EXPECT_TRUE(w.isVisible()) << command;
     }
-    EXPECT_TRUE(h.Script.Calls().empty());
-    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_TRUE(h.Script.Finished());
 }
 
 // Edit Database opens the edit window modally with this window hidden; as it closes, the project

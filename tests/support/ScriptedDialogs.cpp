@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QWidget>
 
 namespace {
@@ -21,7 +23,7 @@ ScriptedDialogs::~ScriptedDialogs() {
 ScriptedDialogs& ScriptedDialogs::ExpectMsgBox(const QString& text, const QString& title, MsgIcon icon,
                                                MsgButtons buttons, MsgResult answer) {
     Step step;
-    step.expected = DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}};
+    step.expected = DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}, {}, {}};
     step.answer = answer;
     script_.push_back(step);
     return *this;
@@ -30,8 +32,8 @@ ScriptedDialogs& ScriptedDialogs::ExpectMsgBox(const QString& text, const QStrin
 ScriptedDialogs& ScriptedDialogs::ExpectInputBox(const QString& prompt, const QString& title,
                                                  std::optional<QString> answer) {
     Step step;
-    step.expected =
-        DialogCall{QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}};
+    step.expected = DialogCall{
+        QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}, {}, {}};
     step.text = std::move(answer);
     script_.push_back(step);
     return *this;
@@ -53,6 +55,22 @@ ScriptedDialogs& ScriptedDialogs::ExpectSaveFile(std::optional<QString> answer) 
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::ExpectFont(std::optional<FontChoice> answer) {
+    Step step;
+    step.expected.Kind = QStringLiteral("Font");
+    step.font = std::move(answer);
+    script_.push_back(step);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectPrinter(std::optional<QString> answer) {
+    Step step;
+    step.expected.Kind = QStringLiteral("Printer");
+    step.text = std::move(answer);
+    script_.push_back(step);
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::ExpectModal(const QString& windowName,
                                               std::function<void(QWidget&)> driver) {
     Step step;
@@ -63,8 +81,18 @@ ScriptedDialogs& ScriptedDialogs::ExpectModal(const QString& windowName,
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::ExpectHelp(const QString& helpFile) {
+    Step step;
+    step.expected.Kind = QStringLiteral("Help");
+    step.expected.Text = helpFile;
+    script_.push_back(step);
+    return *this;
+}
+
 std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& call) {
     calls_.push_back(call);
+    calls_.back().UnderWaitCursor =
+        QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     if (script_.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << Describe(call);
         return std::nullopt;
@@ -84,6 +112,9 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
         EXPECT_EQ(MsgButtonsName(call.Buttons).toStdString(), MsgButtonsName(want.Buttons).toStdString())
             << "dialog buttons";
     }
+    if (call.Kind == QLatin1String("Help")) {
+        EXPECT_EQ(call.Text.toStdString(), want.Text.toStdString()) << "help file";
+    }
     if (call.Kind == QLatin1String("Modal")) {
         EXPECT_EQ(call.WindowName.toStdString(), want.WindowName.toStdString()) << "modal window";
     }
@@ -92,14 +123,14 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
 
 MsgResult ScriptedDialogs::MsgBox(const QString& text, const QString& title, MsgIcon icon,
                                   MsgButtons buttons) {
-    const auto step = Next(DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}});
+    const auto step = Next(DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}, {}, {}});
     return step ? step->answer : MsgResult::Cancel;
 }
 
 std::optional<QString> ScriptedDialogs::InputBox(const QString& prompt, const QString& title,
                                                  const QString&) {
-    const auto step = Next(
-        DialogCall{QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}});
+    const auto step = Next(DialogCall{
+        QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}, {}, {}});
     return step ? step->text : std::nullopt;
 }
 
@@ -129,4 +160,28 @@ void ScriptedDialogs::ShowModal(QWidget& window) {
     if (step && step->driver) {
         step->driver(window);
     }
+}
+
+void ScriptedDialogs::ShowHelp(const QString& helpFile) {
+    DialogCall call;
+    call.Kind = QStringLiteral("Help");
+    call.Text = helpFile;
+    Next(call);
+}
+
+std::optional<FontChoice> ScriptedDialogs::ChooseFont(const FontChoice& preset) {
+    DialogCall call;
+    call.Kind = QStringLiteral("Font");
+    call.Font = preset;
+    const auto step = Next(call);
+    return step ? step->font : std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogs::ChoosePrinter(const QStringList& choices, const QString& current) {
+    DialogCall call;
+    call.Kind = QStringLiteral("Printer");
+    call.Text = current;
+    call.Choices = choices;
+    const auto step = Next(call);
+    return step ? step->text : std::nullopt;
 }

@@ -9,13 +9,16 @@
 
 // One dialog the program asked for, as it asked.
 struct DialogCall {
-    QString Kind;  // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Modal"
+    QString Kind;  // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Modal", "Help", "Font", "Printer"
     QString Text;
     QString Title;
     MsgIcon Icon = MsgIcon::None;
     MsgButtons Buttons = MsgButtons::OK;
     FileDialogSetup Setup;
-    QString WindowName;  // the object name of a modal window
+    QString WindowName;            // the object name of a modal window
+    bool UnderWaitCursor = false;  // asked in the middle of a long action
+    FontChoice Font;               // the font dialog's preset
+    QStringList Choices;           // the printers offered; Text holds the current one
 };
 
 // Plays the answers a test scripted, in order, and records every call. A call the script did not
@@ -32,7 +35,12 @@ class ScriptedDialogs final : public Dialogs {
     ScriptedDialogs& ExpectOpenFile(std::optional<QString> answer);
     ScriptedDialogs& ExpectSaveFile(std::optional<QString> answer);
     // The driver gets the window, works it as a user would and closes it; the call then returns.
+    ScriptedDialogs& ExpectFont(std::optional<FontChoice> answer);
+    ScriptedDialogs& ExpectPrinter(std::optional<QString> answer);
     ScriptedDialogs& ExpectModal(const QString& windowName, std::function<void(QWidget&)> driver);
+
+    // The help asked for at the contents of this file.
+    ScriptedDialogs& ExpectHelp(const QString& helpFile = QStringLiteral("horolan.hlp"));
 
     const std::vector<DialogCall>& Calls() const { return calls_; }
     bool Finished() const { return script_.empty(); }
@@ -43,6 +51,9 @@ class ScriptedDialogs final : public Dialogs {
     std::optional<QString> OpenFileName(const FileDialogSetup& setup) override;
     std::optional<QString> SaveFileName(const FileDialogSetup& setup) override;
     void ShowModal(QWidget& window) override;
+    void ShowHelp(const QString& helpFile) override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
+    std::optional<QString> ChoosePrinter(const QStringList& choices, const QString& current) override;
 
   private:
     struct Step {
@@ -50,6 +61,7 @@ class ScriptedDialogs final : public Dialogs {
         MsgResult answer = MsgResult::OK;
         std::optional<QString> text;
         std::function<void(QWidget&)> driver;
+        std::optional<FontChoice> font;
     };
     // The next step if it is of this kind; otherwise fails the test and gives nothing.
     std::optional<Step> Next(const DialogCall& call);

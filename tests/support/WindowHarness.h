@@ -9,6 +9,7 @@
 #include "app/MainWindowRoutines.h"
 #include "app/WindowContext.h"
 #include "core/SettingsStore.h"
+#include "report/ReportPrinter.h"
 
 // Stands in for the main window: records which of its routines a window called, in order.
 class RecordingMainWindow final : public MainWindowRoutines {
@@ -36,10 +37,12 @@ struct WindowHarness {
     AppState State;
     ScriptedDialogs Script;
     RecordingMainWindow Main;
+    // A machine without printers, as on CI: reports go to PDF files.
+    ReportPrinter Printer{[] { return QStringList(); }};
 
     ~WindowHarness() { State.CloseDatabase(); }
 
-    WindowContext Context() { return WindowContext{State, Settings, Script, Time, Main}; }
+    WindowContext Context() { return WindowContext{State, Settings, Script, Time, Main, Printer}; }
     // Makes the database at path the current one, with its three tables open, as the main window's
     // opening leaves it.
     void Open(const QString& path);

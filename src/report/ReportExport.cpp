@@ -1,0 +1,121 @@
+#include "report/ReportExport.h"
+
+#include <QSaveFile>
+
+#include "app/AppState.h"
+#include "core/DateFormat.h"
+#include "report/ReportSessions.h"
+
+namespace ReportExport {
+
+namespace {
+
+bool NeedsQuotes(const QString& field) {
+    for (const QChar c : field) {
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Quoted(const QString& field) {
+    QString inner = field;
+    inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + inner + u'"';
+}
+
+}  // namespace
+
+QString AfterSeparator(const QString& field) {
+    return NeedsQuotes(field) ? u',' + Quoted(field) : QStringLiteral(", ") + field;
+}
+
+QString FirstField(const QString& field) {
+    return NeedsQuotes(field) ? Quoted(field) : field;
+}
+
+void WriteLines(AppState& state, const QLocale& locale, const std::function<void(const QString&)>& out) {
+    ReportDates dates(locale);
+    out(QStringLiteral("Horolan Report from Database ") + state.CurrentDatabase);
+    out(QStringLiteral("For the period ") + dates.ShortDate(state.ReportStartDate) + QStringLiteral(" to ") +
+        dates.ShortDate(state.ReportEndDate));
+    out(QStringLiteral(
+        "Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time"));
+
+    qint64 periodMinutes = 0;
+    QString line;
+    line.reserve(256);
+    for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
+        const qint64 projectNo = state.SelectedProjects.at(static_cast<std::size_t>(k));
+        const std::optional<ReportProject> project = FindReportProject(state, projectNo);
+        if (!project) {
+            continue;
+        }
+        out(FirstField(project->Title) + AfterSeparator(project->Client));
+        qint64 projectMinutes = 0;
+        bool any = false;
+        ForEachSessionInPeriod(*state.CurrentDb, projectNo, state.ReportStartDate, state.ReportEndDate,
+                               [&](const ReportSession& session) {
+                                   any = true;
+                                   const qint64 minutes = SessionMinutes(session);
+                                   projectMinutes += minutes;
+                                   line.clear();
+                                   line += QStringLiteral(" , ");
+                                   line += AfterSeparator(session.Memo.value_or(QString()));
+                                   line += QStringLiteral(", ");
+                                   line += dates.ShortDate(session.On);
+                                   line += QStringLiteral(", ");
+                                   line += ReportDates::ShortTime(session.On);
+                                   line += QStringLiteral(", ");
+                                   if (session.Off) {
+                                       line += dates.ShortDate(*session.Off);
+                                       line += QStringLiteral(", ");
+                                       line += ReportDates::ShortTime(*session.Off);
+                                   } else {
+                                       line += QStringLiteral(", ");
+                                   }
+                                   line += QStringLiteral(", ");
+                                   line += HoursAndMinutes(minutes);
+                                   out(line);
+                               });
+        if (!any) {
+            out(QStringLiteral("No sessions in this period for this project"));
+            continue;
+        }
+        periodMinutes += projectMinutes;
+        out(QStringLiteral(" , , , , , , Total for project, ") + HoursAndMinutes(projectMinutes));
+    }
+    out(QStringLiteral(" , , , , , , Total for billing period, ") + HoursAndMinutes(periodMinutes, u"0#"));
+}
+
+bool Save(AppState& state, const QString& path, const QLocale& locale, QString& reason) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    // Lines are gathered in a buffer and written in large pieces: the export of a long period is
+    // streamed, never held whole.
+    QByteArray buffer;
+    constexpr qsizetype Chunk = 1 << 20;
+    buffer.reserve(Chunk + 4096);
+    bool written = true;
+    WriteLines(state, locale, [&](const QString& line) {
+        buffer += line.toUtf8();
+        buffer += "\r\n";
+        if (buffer.size() >= Chunk) {
+            written = written && file.write(buffer) == buffer.size();
+            buffer.clear();
+        }
+    });
+    written = written && file.write(buffer) == buffer.size();
+    if (!written || !file.commit()) {
+        reason = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ReportExport

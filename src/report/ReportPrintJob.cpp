@@ -1,0 +1,77 @@
+#include "report/ReportPrintJob.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPrinter>
+
+#include "app/AppState.h"
+#include "app/WaitCursor.h"
+#include "core/Dialogs.h"
+#include "report/PrinterSurface.h"
+#include "report/ReportComposer.h"
+#include "report/ReportPrinter.h"
+
+namespace {
+QString Tr(const char* text) {
+    return QCoreApplication::translate("ReportPrintJob", text);
+}
+}  // namespace
+
+bool PrintReportJob(AppState& state, Dialogs& dialogs, ReportPrinter& printer, const QLocale& locale) {
+    const QString title = QStringLiteral("Horolan Report");
+    if (state.SelectedProjectCount < 0) {
+        dialogs.MsgBox(QStringLiteral("No projects selected"), title, MsgIcon::Exclamation, MsgButtons::OK);
+        return false;
+    }
+    std::unique_ptr<QPrinter> device = printer.NewPrinter();
+    QString target;
+    QString partial;
+    if (printer.PrintsToPdf()) {
+        FileDialogSetup setup;
+        setup.Title = Tr("Print Horolan Report to PDF");
+        setup.Filter = QStringLiteral("PDF(*.pdf)|*.pdf");
+        setup.DefaultExt = QStringLiteral("pdf");
+        setup.ConfirmOverwrite = true;
+        const std::optional<QString> chosen = dialogs.SaveFileName(setup);
+        if (!chosen) {
+            return false;
+        }
+        target = WithDefaultExtension(*chosen, setup.DefaultExt);
+        partial = target + QStringLiteral(".part");
+        QFile probe(partial);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            dialogs.MsgBox(ReportComposer::FailedText(
+                               Tr("%1 could not be written: %2").arg(target, probe.errorString())),
+                           title, MsgIcon::Exclamation, MsgButtons::OK);
+            return false;
+        }
+        probe.close();
+        device->setOutputFileName(partial);
+    }
+
+    bool printed = false;
+    {
+        const WaitCursor wait;
+        PrinterSurface surface(*device);
+        ReportComposer composer(state, dialogs, surface, locale);
+        printed = composer.Print_Report(surface, true);
+        if (!printed) {
+            surface.Abort();
+        }
+    }
+    if (partial.isEmpty()) {
+        return printed;
+    }
+    if (!printed) {
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        dialogs.MsgBox(ReportComposer::FailedText(Tr("%1 could not be written").arg(target)), title,
+                       MsgIcon::Exclamation, MsgButtons::OK);
+        return false;
+    }
+    return true;
+}

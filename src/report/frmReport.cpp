@@ -1,0 +1,423 @@
+#include "report/frmReport.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "app/MainWindowRoutines.h"
+#include "app/TwipsLayout.h"
+#include "app/WaitCursor.h"
+#include "core/Clock.h"
+#include "core/DateFormat.h"
+#include "core/Dialogs.h"
+#include "db/StoreError.h"
+#include "report/PrinterSurface.h"
+#include "report/ReportCommands.h"
+#include "report/ReportComposer.h"
+#include "report/ReportExport.h"
+#include "report/ReportPrintJob.h"
+#include "report/ReportPrinter.h"
+
+namespace {
+
+const QString ReportTitle = QStringLiteral("Horolan Report");
+const QString DateErrorTitle = QStringLiteral("Date Error");
+// The mark that no period has been chosen yet in this run: 1 January 100.
+const DateTime NoPeriodYet = DateTime::FromSerialDay(-657434);
+const QColor FocusColour(255, 0, 0);
+const QColor NoFocusColour(0, 0, 128);
+
+QDate ToDate(DateTime value) {
+    return QDate(value.Year(), value.Month(), value.Day());
+}
+
+DateTime FromDate(const QDate& day) {
+    return DateTime::FromParts(day.year(), day.month(), day.day());
+}
+
+void Tell(Dialogs& dialogs, const QString& text, const QString& title) {
+    dialogs.MsgBox(text, title, MsgIcon::Exclamation, MsgButtons::OK);
+}
+
+QAction* AddAction(QWidget* owner, QMenu* menu, const QString& name, const QString& text) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    (void)owner;
+    return action;
+}
+
+}  // namespace
+
+frmReport::frmReport(const WindowContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+    setObjectName(QStringLiteral("frmReport"));
+    setWindowTitle(ReportTitle);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    BuildMenus();
+    BuildToolbar();
+    BuildControls();
+    PlaceControls();
+    Load();
+}
+
+frmReport::~frmReport() = default;
+
+void frmReport::BuildMenus() {
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    QMenu* file = MenuBar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuPreview = AddAction(this, file, QStringLiteral("mnuPreview"), QStringLiteral("&Preview"));
+    file->addSeparator();
+    mnuSave = AddAction(this, file, QStringLiteral("mnuSave"), QStringLiteral("&Save Report"));
+    file->addSeparator();
+    mnuPrint = AddAction(this, file, QStringLiteral("mnuPrint"), QStringLiteral("P&rint Report"));
+    file->addSeparator();
+    mnuExit = AddAction(this, file, QStringLiteral("mnuExit"), QStringLiteral("&Exit"));
+    QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpHelp = AddAction(this, help, QStringLiteral("mnuHelpHelp"), QStringLiteral("&Help"));
+    help->addSeparator();
+    mnuHelpAbout = AddAction(this, help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About"));
+
+    connect(mnuPreview, &QAction::triggered, this, &frmReport::mnuPreview_Click);
+    connect(mnuSave, &QAction::triggered, this, &frmReport::mnuSave_Click);
+    connect(mnuPrint, &QAction::triggered, this, &frmReport::mnuPrint_Click);
+    connect(mnuExit, &QAction::triggered, this, &frmReport::mnuExit_Click);
+    connect(mnuHelpHelp, &QAction::triggered, this, &frmReport::mnuHelpHelp_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmReport::mnuHelpAbout_Click);
+}
+
+void frmReport::BuildToolbar() {
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    struct Button {
+        const char* key;
+        const char* tip;
+        const char* picture;
+    };
+    const Button buttons[] = {
+        {"rptPreview", "Preview Report", "rptPreview"},
+        {"rptSave", "Save To File", "rptSave"},
+        {"rptPrint", "Print Report", "dbReport"},
+        {"Help", "Help", "dbHelp"},
+    };
+    const int picture = static_cast<int>(TwipsLayout(*this).Pixels(300) + 0.5);
+    Toolbar1->setIconSize(QSize(picture, picture));
+    for (const Button& button : buttons) {
+        const QString key = QString::fromLatin1(button.key);
+        QAction* action =
+            Toolbar1->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.picture))),
+                                QString::fromLatin1(button.tip));
+        action->setObjectName(key);
+        action->setToolTip(QString::fromLatin1(button.tip));
+        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    }
+}
+
+void frmReport::BuildControls() {
+    const auto rule = [this](const QString& name, QFrame::Shadow shadow) {
+        auto* line = new QFrame(this);
+        line->setObjectName(name);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(shadow);
+        return line;
+    };
+    Line1 = rule(QStringLiteral("Line1"), QFrame::Sunken);
+    Line2 = rule(QStringLiteral("Line2"), QFrame::Sunken);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1->setFrameShadow(QFrame::Sunken);
+
+    Calendar = new QCalendarWidget(this);
+    Calendar->setObjectName(QStringLiteral("Calendar"));
+    Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Calendar->setGridVisible(true);
+    ssStart = new QRadioButton(QStringLiteral("Start"), this);
+    ssStart->setObjectName(QStringLiteral("ssStart"));
+    ssEnd = new QRadioButton(QStringLiteral("End"), this);
+    ssEnd->setObjectName(QStringLiteral("ssEnd"));
+
+    listProject = new QListWidget(this);
+    listProject->setObjectName(QStringLiteral("listProject"));
+    listProject->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    Label1 = new QLabel(QStringLiteral("Start Date"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("End Date"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    StartDate = new QLineEdit(this);
+    StartDate->setObjectName(QStringLiteral("StartDate"));
+    StartDate->setReadOnly(true);
+    StartDate->setFocusPolicy(Qt::NoFocus);
+    EndDate = new QLineEdit(this);
+    EndDate->setObjectName(QStringLiteral("EndDate"));
+    EndDate->setReadOnly(true);
+    EndDate->setFocusPolicy(Qt::NoFocus);
+    ExitReports = new QPushButton(QStringLiteral("E&xit Reports"), this);
+    ExitReports->setObjectName(QStringLiteral("ExitReports"));
+    ExitReports->setAutoDefault(false);
+
+    connect(listProject, &QListWidget::itemSelectionChanged, this, &frmReport::listProject_Click);
+    connect(ssStart, &QRadioButton::clicked, this, &frmReport::ssStart_Click);
+    connect(ssEnd, &QRadioButton::clicked, this, &frmReport::ssEnd_Click);
+    connect(Calendar, &QCalendarWidget::selectionChanged, this, &frmReport::Calendar_Click);
+    connect(ExitReports, &QPushButton::clicked, this, &frmReport::mnuExit_Click);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        ShowFocusColour(now != nullptr && (now == Calendar || Calendar->isAncestorOf(now)));
+    });
+}
+
+void frmReport::PlaceControls() {
+    constexpr int FormWidth = 7440;
+    const std::vector<TwipsPlace> places = {
+        {Frame1, {120, 120, 3840, 3600}},       {Calendar, {240, 240, 3600, 2880}},
+        {ssStart, {600, 3240, 1320, 360}},      {ssEnd, {2280, 3240, 1320, 360}},
+        {listProject, {4080, 120, 3240, 3600}}, {Label1, {120, 3840, 1800, 255}},
+        {StartDate, {120, 4095, 1800, 315}},    {Label2, {2160, 3840, 1800, 255}},
+        {EndDate, {2160, 4095, 1800, 315}},     {ExitReports, {5760, 4005, 1560, 405}},
+    };
+    TwipsLayout grid(*this);
+    grid.NeedRoomFor(places);
+    grid.NeedAcross(StartDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 ")) + 12, 1800);
+    const int toolbarHeight = Toolbar1->sizeHint().height();
+    const int menuHeight = MenuBar->sizeHint().height();
+    MenuBar->setGeometry(0, 0, grid.Width(FormWidth), menuHeight);
+    Line1->setGeometry(0, menuHeight, grid.Width(FormWidth), 2);
+    Toolbar1->setGeometry(0, menuHeight + 2, grid.Width(FormWidth), toolbarHeight);
+    const int top = menuHeight + 2 + toolbarHeight;
+    Line2->setGeometry(0, top, grid.Width(FormWidth), 2);
+    grid.SetOrigin(QPoint(0, 0), QPoint(0, top + 2));
+    const QRect used = grid.Place(places);
+    setFixedSize(grid.Width(FormWidth), used.bottom() + 1 + grid.Height(150));
+}
+
+void frmReport::Load() {
+    AppState& state = context_.State;
+    state.SelectedProjectCount = -1;
+    state.SelectedProjects.clear();
+    if (state.ProjectsRS) {
+        PassOver([&] {
+            state.ProjectsRS->SetIndex(QStringLiteral("ProjectTitle"));
+            state.ProjectsRS->MoveFirst();
+            while (!state.ProjectsRS->IsEOF()) {
+                listProject->addItem(state.ProjectsRS->Field(QStringLiteral("ProjTitle")).ToText());
+                state.ProjectsRS->MoveNext();
+            }
+        });
+    }
+    if (state.ReportStartDate == NoPeriodYet) {
+        const DateTime now = context_.Time.Now();
+        const QDate first(now.Year(), now.Month(), 1);
+        state.ReportStartDate = FromDate(first);
+        state.ReportEndDate = FromDate(first.addMonths(1).addDays(-1));
+    }
+    StartDate->setText(ShortDateText(state.ReportStartDate));
+    EndDate->setText(ShortDateText(state.ReportEndDate));
+    SetCalendar(ToDate(state.ReportStartDate));
+    ssStart->setChecked(true);
+    ShowFocusColour(false);
+    if (listProject->count() > 0) {
+        listProject->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    }
+    listProject_Click();
+}
+
+void frmReport::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    context_.Main.SetMainWindowVisible(false);
+}
+
+void frmReport::done(int result) {
+    QDialog::done(result);
+    context_.Main.SetMainWindowVisible(true);
+}
+
+void frmReport::listProject_Click() {
+    AppState& state = context_.State;
+    state.SelectedProjects.clear();
+    if (state.ProjectsRS) {
+        for (int i = 0; i < listProject->count(); ++i) {
+            if (!listProject->item(i)->isSelected()) {
+                continue;
+            }
+            const QString title = listProject->item(i)->text();
+            PassOver([&] {
+                state.ProjectsRS->SetIndex(QStringLiteral("ProjectTitle"));
+                state.ProjectsRS->Seek(Value(title));
+                if (!state.ProjectsRS->NoMatch()) {
+                    state.SelectedProjects.push_back(
+                        static_cast<qint32>(state.ProjectsRS->Field(QStringLiteral("ProjectNo")).ToLong()));
+                }
+            });
+        }
+    }
+    state.SelectedProjectCount = static_cast<qint16>(static_cast<int>(state.SelectedProjects.size()) - 1);
+}
+
+void frmReport::SetCalendar(const QDate& day) {
+    settingCalendar_ = true;
+    Calendar->setSelectedDate(day);
+    settingCalendar_ = false;
+}
+
+void frmReport::ShowFocusColour(bool focused) {
+    // The chosen day carries the colour: red while the calendar has the focus, dark blue otherwise.
+    QPalette colours = Calendar->palette();
+    const QColor colour = focused ? FocusColour : NoFocusColour;
+    colours.setColor(QPalette::Active, QPalette::Highlight, colour);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colour);
+    Calendar->setPalette(colours);
+}
+
+void frmReport::ssStart_Click() {
+    SetCalendar(ToDate(context_.State.ReportStartDate));
+}
+
+void frmReport::ssEnd_Click() {
+    SetCalendar(ToDate(context_.State.ReportEndDate));
+}
+
+void frmReport::Calendar_Click() {
+    if (settingCalendar_) {
+        return;
+    }
+    AppState& state = context_.State;
+    const DateTime day = FromDate(Calendar->selectedDate());
+    if (ssStart->isChecked()) {
+        if (day <= state.ReportEndDate) {
+            state.ReportStartDate = day;
+            StartDate->setText(ShortDateText(day));
+        } else {
+            Tell(context_.Dialog, QStringLiteral("Start date must occur before end date"), DateErrorTitle);
+            SetCalendar(ToDate(state.ReportStartDate));
+        }
+    } else {
+        if (day >= state.ReportStartDate) {
+            state.ReportEndDate = day;
+            EndDate->setText(ShortDateText(day));
+        } else {
+            Tell(context_.Dialog, QStringLiteral("End date must occur after start date"), DateErrorTitle);
+            SetCalendar(ToDate(state.ReportEndDate));
+        }
+    }
+    ShowFocusColour(true);
+}
+
+void frmReport::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("rptPreview")) {
+        mnuPreview_Click();
+    } else if (key == QLatin1String("rptSave")) {
+        mnuSave_Click();
+    } else if (key == QLatin1String("rptPrint")) {
+        mnuPrint_Click();
+    } else if (key == QLatin1String("Help")) {
+        mnuHelpHelp_Click();
+    }
+}
+
+void frmReport::mnuPreview_Click() {
+    if (context_.State.SelectedProjectCount < 0) {
+        Tell(context_.Dialog, QStringLiteral("Select a project"), ReportTitle);
+        return;
+    }
+    // The preview window opens here.
+}
+
+void frmReport::mnuSave_Click() {
+    AppState& state = context_.State;
+    if (state.SelectedProjectCount < 0) {
+        Tell(context_.Dialog, QStringLiteral("No projects selected"), ReportTitle);
+        return;
+    }
+    FileDialogSetup setup;
+    setup.Title = QStringLiteral("Save Horolan Report");
+    setup.Filter = QStringLiteral("Text(*.txt)|*.txt");
+    setup.ConfirmOverwrite = true;
+    const std::optional<QString> path = context_.Dialog.SaveFileName(setup);
+    if (!path) {
+        return;
+    }
+    QString reason;
+    bool saved = false;
+    {
+        const WaitCursor wait;
+        try {
+            saved = ReportExport::Save(state, *path, QLocale::system(), reason);
+        } catch (const StoreError& error) {
+            reason = error.Message();
+        }
+    }
+    if (!saved) {
+        Tell(context_.Dialog, tr("The report could not be saved to %1: %2").arg(*path, reason), setup.Title);
+    }
+}
+
+void frmReport::mnuPrint_Click() {
+    PrintReportJob(context_.State, context_.Dialog, context_.Printer);
+}
+
+void frmReport::mnuExit_Click() {
+    close();
+}
+
+void frmReport::mnuHelpHelp_Click() {
+    ReportCommands::Help(context_.State, context_.Dialog, this);
+}
+
+void frmReport::mnuHelpAbout_Click() {
+    ReportCommands::About(context_.State, context_.Dialog);
+}
+
+QPrinter& frmReport::MeasuringPrinter() {
+    if (!measuringPrinter_) {
+        measuringPrinter_ = context_.Printer.NewPrinter();
+        measuringSurface_ = std::make_unique<PrinterSurface>(*measuringPrinter_);
+    }
+    return *measuringPrinter_;
+}
+
+void frmReport::PrinterChanged() {
+    composer_.reset();
+    measuringSurface_.reset();
+    measuringPrinter_.reset();
+}
+
+bool frmReport::Print_Report(Surface& pObj, bool isPrinting) {
+    MeasuringPrinter();
+    composer_ = std::make_unique<ReportComposer>(context_.State, context_.Dialog,
+                                                 isPrinting ? pObj : *measuringSurface_);
+    return composer_->Print_Report(pObj, isPrinting);
+}
+
+void frmReport::LineParameters() {
+    MeasuringPrinter();
+    ReportComposer(context_.State, context_.Dialog, *measuringSurface_).LineParameters();
+}
+
+void frmReport::StartNewPage(Surface& pObj, bool isPrinting) {
+    // The page variables are those of the latest report run.
+    if (!composer_) {
+        MeasuringPrinter();
+        composer_ = std::make_unique<ReportComposer>(context_.State, context_.Dialog, *measuringSurface_);
+    }
+    composer_->StartNewPage(pObj, isPrinting);
+}

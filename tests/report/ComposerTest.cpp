@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include "ReportFixture.h"
+#include "db/StoreError.h"
+#include "report/RecordingSurface.h"
+#include "report/ReportComposer.h"
+
+namespace {
+
+const QLocale English(QLocale::English, QLocale::UnitedStates);  // short date 3/2/26
+
+struct Drawn {
+    qint32 X;
+    qint32 Y;
+    QString Value;
+    bool Bold = false;
+    bool Underline = false;
+};
+
+void ExpectTexts(const RecordingSurface& surface, const std::vector<Drawn>& expected) {
+    ASSERT_EQ(surface.Texts.size(), expected.size()) << surface.Log.join(u'\n').toStdString();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const RecordingSurface::Text& got = surface.Texts[i];
+        const Drawn& want = expected[i];
+        EXPECT_EQ(got.Value.toStdString(), want.Value.toStdString()) << "item " << i;
+        EXPECT_EQ(got.X, want.X) << want.Value.toStdString();
+        EXPECT_EQ(got.Y, want.Y) << want.Value.toStdString();
+        EXPECT_EQ(got.Font.Bold, want.Bold) << want.Value.toStdString();
+        EXPECT_EQ(got.Font.Underline, want.Underline) << want.Value.toStdString();
+    }
+}
+
+QStringList MemoLines() {
+    const QStringList words = ReportHarness::Words();
+    return {words.mid(0, 6).join(u' ') + u' ', u' ' + words.mid(6, 5).join(u' ') + u' ',
+            u' ' + words.mid(11).join(u' ')};
+}
+
+// Arial 10 on the recording surface: a character 100 twips, a line 200. CharWidth = 6500 / 66
+// rounded = 98; LineHeight = 220. A4 11906 x 16838 with margins of 1440: the usable width 9026
+// centres headings on 5953; the description block is 6500 - 1440 - 196 = 4864 wide (48
+// characters); the elapsed times end at 11906 - 1440.
+TEST(Composer, LaysOutASmallReportOnThePrinterAsComputedByHand) {
+    ReportHarness h;
+    h.OpenStandard();
+    RecordingSurface printer;
+    ReportComposer composer(h.State, h.Script, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer, true));
+
+    const QStringList memo = MemoLines();
+    ExpectTexts(printer, {
+                             {5253, 1440, "Horolan Report", true},
+                             {5753, 1660, "from", true},
+                             {5253, 1880, "/data/acme.mdb", true},
+                             {4353, 2320, "For the period 3/1/26 to 3/31/26", true},
+                             {9866, 2320, "Page 1", true},
+                             {1440, 2760, "Alpha Project for Acme", true},
+                             {1440, 2980, memo[0]},
+                             {1440, 3200, memo[1]},
+                             {1440, 3420, memo[2]},
+                             {6500, 3420, "3/2/26  09:00 to 3/2/26 10:30"},
+                             {10066, 3420, "1:30"},
+                             {6500, 3860, "3/5/26  14:00 to 3/5/26 14:30"},
+                             {10066, 3860, "0:31", false, true},
+                             {6500, 4300, "Total for project", true},
+                             {10066, 4300, "2:01", true, true},
+                             {1440, 4740, "Total for billing period", true},
+                             {10066, 4740, "2:01", true, true},
+                         });
+    EXPECT_EQ(printer.Log.count(QStringLiteral("enddoc")), 1);
+    EXPECT_EQ(printer.Log.last(), QStringLiteral("enddoc"));
+    EXPECT_EQ(h.State.CharWidth, 98);
+    EXPECT_EQ(h.State.LineHeight, 220);
+}
+
+// At zoom 0.5 the surface takes the 10-point font as 5 points: every length halves, a character is
+// 50 twips, and the line height is 110.
+TEST(Composer, LaysOutTheSameReportOnThePreviewAtHalfZoom) {
+    ReportHarness h;
+    h.OpenStandard();
+    h.State.ZoomFactor = 0.5f;
+    RecordingSurface printer;
+    RecordingSurface preview;
+    ReportComposer composer(h.State, h.Script, printer, English);
+    ASSERT_TRUE(composer.Print_Report(preview, false));
+
+    const QStringList memo = MemoLines();
+    ExpectTexts(preview, {
+                             {2626, 720, "Horolan Report", true},
+                             {2876, 830, "from", true},
+                             {2626, 940, "/data/acme.mdb", true},
+                             {2176, 1160, "For the period 3/1/26 to 3/31/26", true},
+                             {4933, 1160, "Page 1", true},
+                             {720, 1380, "Alpha Project for Acme", true},
+                             {720, 1490, memo[0]},
+                             {720, 1600, memo[1]},
+                             {720, 1710, memo[2]},
+                             {3250, 1710, "3/2/26  09:00 to 3/2/26 10:30"},
+                             {5033, 1710, "1:30"},
+                             {3250, 1930, "3/5/26  14:00 to 3/5/26 14:30"},
+                             {5033, 1930, "0:31", false, true},
+                             {3250, 2150, "Total for project", true},
+                             {5033, 2150, "2:01", true, true},
+                             {720, 2370, "Total for billing period", true},
+                             {5033, 2370, "2:01", true, true},
+                         });
+    EXPECT_EQ(preview.Texts.front().Font.Size, 5.0);
+    EXPECT_TRUE(preview.Log.contains(QStringLiteral("height 8419")));
+    EXPECT_TRUE(preview.Log.contains(QStringLiteral("width 5953")));
+    EXPECT_FALSE(preview.Log.contains(QStringLiteral("enddoc")));
+    EXPECT_EQ(h.State.LineHeight, 110);
+    EXPECT_EQ(h.State.CharWidth, 49);
+}
+
+struct ScaleCase {
+    double taken;  // the size the surface takes for the 5 points asked
+    qint16 leftMargin;
+    qint32 pageWidth;
+};
+
+TEST(Composer, ScalesTheLayoutByTheFontSizeTheSurfaceReallyTakes) {
+    for (const ScaleCase c :
+         {ScaleCase{5.0, 720, 5953}, ScaleCase{6.0, 864, 7144}, ScaleCase{4.0, 576, 4762}}) {
+        ReportHarness h;
+        h.OpenStandard();
+        h.State.ZoomFactor = 0.5f;
+        RecordingSurface printer;
+        RecordingSurface preview;
+        preview.SizeRule = [&](double asked) { return asked < 10 ? c.taken : asked; };
+        ReportComposer composer(h.State, h.Script, printer, English);
+        ASSERT_TRUE(composer.Print_Report(preview, false));
+        EXPECT_EQ(h.State.ScaledLeftMargin, c.leftMargin) << c.taken;
+        EXPECT_EQ(h.State.PageWidth, c.pageWidth) << c.taken;
+    }
+}
+
+// A sheet 4000 twips high with margins of 720 at top and bottom: the page bottom is 3280, and the
+// third entry's advance passes it.
+void OpenThreeShortSessions(ReportHarness& h) {
+    h.OpenWith([&h](FixtureBuilder& f) {
+        h.Acme = f.AddClient(QStringLiteral("Acme"));
+        h.Alpha = f.AddProject(QStringLiteral("Alpha"), h.Acme);
+        for (const int day : {10, 11, 12}) {
+            f.AddSession(h.Alpha, At(3, day, 9, 0), At(3, day, 9, 20));
+        }
+    });
+    h.Choose({h.Alpha});
+    h.State.TopMargin = 720;
+    h.State.BottomMargin = 720;
+}
+
+TEST(Composer, StartsAPageWithItsHeadingAndNumberWhenAnEntryPassesTheBottom) {
+    ReportHarness h;
+    OpenThreeShortSessions(h);
+    RecordingSurface printer(11906, 4000);
+    ReportComposer composer(h.State, h.Script, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer, true));
+
+    ExpectTexts(printer, {
+                             {5253, 720, "Horolan Report", true},
+                             {5753, 940, "from", true},
+                             {5253, 1160, "/data/acme.mdb", true},
+                             {4353, 1600, "For the period 3/1/26 to 3/31/26", true},
+                             {9866, 1600, "Page 1", true},
+                             {1440, 2040, "Alpha Project for Acme", true},
+                             {6500, 2260, "3/10/26  09:00 to 3/10/26 09:20"},
+                             {10066, 2260, "0:20"},
+                             {6500, 2700, "3/11/26  09:00 to 3/11/26 09:20"},
+                             {10066, 2700, "0:20"},
+                             {6500, 3140, "3/12/26  09:00 to 3/12/26 09:20"},
+                             {10066, 3140, "0:20", false, true},
+                             {5253, 720, "Horolan Report", true},
+                             {5753, 940, "from", true},
+                             {5253, 1160, "/data/acme.mdb", true},
+                             {4353, 1600, "For the period 3/1/26 to 3/31/26", true},
+                             {9866, 1600, "Page 2", true},
+                             {6500, 2040, "Total for project", true},
+                             {10066, 2040, "1:00", true, true},
+                             {1440, 2480, "Total for billing period", true},
+                             {10066, 2480, "1:00", true, true},
+                         });
+    const qsizetype newPage = printer.Log.indexOf(QStringLiteral("newpage"));
+    ASSERT_GE(newPage, 0);
+    EXPECT_EQ(printer.Log.count(QStringLiteral("newpage")), 1);
+    EXPECT_TRUE(printer.Log[newPage - 1].contains(QStringLiteral("'0:20'")));
+}
+
+TEST(Composer, OnThePreviewPagesStandOneBelowTheOtherWithARuleBetween) {
+    ReportHarness h;
+    OpenThreeShortSessions(h);
+    h.State.ZoomFactor = 1.0f;
+    RecordingSurface printer(11906, 4000);
+    RecordingSurface preview;
+    ReportComposer composer(h.State, h.Script, printer, English);
+    ASSERT_TRUE(composer.Print_Report(preview, false));
+
+    // The last entry of page 1 is printed at 3140 and moves down a 200-twip line; blank lines
+    // carry on to 4140, the first line past the page's top at 4000.
+    EXPECT_TRUE(preview.Log.contains(QStringLiteral("height 8000")));
+    ASSERT_EQ(preview.Rules.size(), 1u);
+    const RecordingSurface::Rule& rule = preview.Rules.front();
+    EXPECT_EQ(QList<qint32>({rule.X1, rule.Y1, rule.X2, rule.Y2}), QList<qint32>({10, 4140, 11896, 4140}));
+    EXPECT_EQ(rule.Colour, 0u);
+    const auto pageTwo = preview.Find(QStringLiteral("Page 2"));
+    ASSERT_EQ(pageTwo.size(), 1u);
+    EXPECT_EQ(pageTwo[0].Y, 4000 + 1600);
+    EXPECT_EQ(preview.Find(QStringLiteral("Total for project")).at(0).Y, 4000 + 2040);
+    EXPECT_FALSE(preview.Log.contains(QStringLiteral("newpage")));
+}
+
+TEST(Composer, ALongDescriptionNeverLeavesAPageWithoutEntries) {
+    ReportHarness h;
+    const QString memo = QString(QStringLiteral("word ")).repeated(400);
+    h.OpenWith([&](FixtureBuilder& f) {
+        h.Acme = f.AddClient(QStringLiteral("Acme"));
+        h.Alpha = f.AddProject(QStringLiteral("Alpha"), h.Acme);
+        f.AddSession(h.Alpha, At(3, 10, 9, 0), At(3, 10, 9, 20), memo);
+        f.AddSession(h.Alpha, At(3, 11, 9, 0), At(3, 11, 9, 20), memo);
+    });
+    h.Choose({h.Alpha});
+    h.State.TopMargin = 720;
+    h.State.BottomMargin = 720;
+    RecordingSurface printer(11906, 4000);
+    ReportComposer composer(h.State, h.Script, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer, true));
+
+    // Split the log at each new page: every page holds more than its five heading lines.
+    QList<int> textsPerPage{0};
+    for (const QString& entry : printer.Log) {
+        if (entry == QStringLiteral("newpage")) {
+            textsPerPage << 0;
+        } else if (entry.startsWith(QStringLiteral("text "))) {
+            ++textsPerPage.last();
+        }
+    }
+    EXPECT_GE(textsPerPage.size(), 2);
+    for (const int texts : textsPerPage) {
+        EXPECT_GT(texts, 5);
+    }
+    // Five lines of description each, the last ending in dots.
+    EXPECT_EQ(printer.Texts.size(), static_cast<std::size_t>(textsPerPage.size() * 5 + 1 + 2 * 7 + 4));
+}
+
+struct Impossible {
+    const char* name;
+    std::function<void(AppState&, RecordingSurface&)> setUp;
+};
+
+TEST(Composer, RefusesLayoutsThatLeaveNoRoomWithOneMessageAndDrawsNothing) {
+    const std::vector<Impossible> cases = {
+        {"font size read back as 0",
+         [](AppState&, RecordingSurface& s) { s.SizeRule = [](double) { return 0.0; }; }},
+        {"time column at the left margin",
+         [](AppState& a, RecordingSurface&) { a.TimeColumn = a.LeftMargin; }},
+        {"no room for the dates", [](AppState& a, RecordingSurface&) { a.RightMargin = 5000; }},
+        {"margins taller than the page",
+         [](AppState& a, RecordingSurface&) { a.TopMargin = a.BottomMargin = 8000; }},
+    };
+    for (const Impossible& c : cases) {
+        ReportHarness h;
+        h.OpenStandard();
+        RecordingSurface printer;
+        c.setUp(h.State, printer);
+        h.Script.ExpectMsgBox(ReportComposer::NoRoomText(), QStringLiteral("Horolan Report"),
+                              MsgIcon::Exclamation, MsgButtons::OK);
+        ReportComposer composer(h.State, h.Script, printer, English);
+        EXPECT_FALSE(composer.Print_Report(printer, true)) << c.name;
+        EXPECT_TRUE(printer.Texts.empty()) << c.name;
+        EXPECT_FALSE(printer.Log.contains(QStringLiteral("enddoc"))) << c.name;
+    }
+}
+
+TEST(Composer, RefusesAnEmptySelection) {
+    ReportHarness h;
+    h.OpenStandard();
+    h.Choose({});
+    h.Script.ExpectMsgBox(QStringLiteral("No projects selected"), QStringLiteral("Horolan Report"),
+                          MsgIcon::Exclamation, MsgButtons::OK);
+    RecordingSurface printer;
+    ReportComposer composer(h.State, h.Script, printer, English);
+    EXPECT_FALSE(composer.Print_Report(printer, true));
+    EXPECT_TRUE(printer.Log.isEmpty());
+}
+
+TEST(Composer, TellsAStoreFailureAndStops) {
+    ReportHarness h;
+    h.OpenStandard();
+    const QString reason = h.CloseStore();
+    ASSERT_FALSE(reason.isEmpty());
+    h.Script.ExpectMsgBox(ReportComposer::FailedText(reason), QStringLiteral("Horolan Report"),
+                          MsgIcon::Exclamation, MsgButtons::OK);
+    RecordingSurface printer;
+    ReportComposer composer(h.State, h.Script, printer, English);
+    EXPECT_FALSE(composer.Print_Report(printer, true));
+    EXPECT_FALSE(printer.Log.contains(QStringLiteral("enddoc")));
+}
+
+TEST(Composer, ShowsProjectsWithoutSessionsAndUnloggedSessions) {
+    ReportHarness h;
+    h.OpenWith([&h](FixtureBuilder& f) {
+        h.Alpha = f.AddProject(QStringLiteral("Alpha"), 999);  // its client is missing
+        h.Beta = f.AddProject(QStringLiteral("Beta"), 999);
+        f.AddSession(h.Alpha, At(3, 31, 23, 0));  // never logged off, on the period's last day
+    });
+    h.Choose({h.Alpha, h.Beta});
+    RecordingSurface printer;
+    ReportComposer composer(h.State, h.Script, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer, true));
+    EXPECT_EQ(printer.Find(QStringLiteral("Alpha Project for No Client")).size(), 1u);
+    EXPECT_EQ(printer.Find(QStringLiteral("3/31/26  23:00 to ")).size(), 1u);
+    EXPECT_EQ(printer.Find(QStringLiteral("No sessions in this period for this project")).size(), 1u);
+    const auto totals = printer.Find(QStringLiteral("0:00"));
+    ASSERT_EQ(totals.size(), 3u);  // the session, Alpha's total and the period's
+    EXPECT_TRUE(totals[0].Font.Underline);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "ReportFixture.h"
+#include "report/PictureSurface.h"
+#include "report/ReportComposer.h"
+
+namespace {
+
+// A device with a printer's resolution to measure on, as the preview measures on the printer.
+QImage MetricsDevice() {
+    QImage device(16, 16, QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(1200 / 0.0254);
+    device.setDotsPerMeterX(dotsPerMetre);
+    device.setDotsPerMeterY(dotsPerMetre);
+    return device;
+}
+
+// Forty sessions of a few lines each: several pages.
+void OpenLongReport(ReportHarness& h) {
+    h.OpenWith([&h](FixtureBuilder& f) {
+        h.Acme = f.AddClient(QStringLiteral("Acme"));
+        h.Alpha = f.AddProject(QStringLiteral("Alpha"), h.Acme);
+        for (int day = 1; day <= 20; ++day) {
+            f.AddSession(h.Alpha, At(3, day, 9, 0), At(3, day, 11, 15), ReportHarness::LongMemo());
+            f.AddSession(h.Alpha, At(3, day, 13, 0), At(3, day, 13, 40), QStringLiteral("short"));
+        }
+    });
+    h.Choose({h.Alpha});
+}
+
+TEST(DisplayList, FilesEveryItemUnderThePageItStandsOn) {
+    ReportHarness h;
+    OpenLongReport(h);
+    h.State.ZoomFactor = 0.5f;
+    QImage device = MetricsDevice();
+    PictureSurface printer(device);
+    PictureSurface picture(device);
+    printer.SetWidth(11906);
+    printer.SetHeight(16838);
+    ReportComposer composer(h.State, h.Script, printer);
+    picture.Cls();
+    ASSERT_TRUE(composer.Print_Report(picture, false));
+
+    const DisplayList& list = picture.List();
+    ASSERT_GE(list.PageCount(), 3);
+    EXPECT_EQ(list.PageHeight(), h.State.PageHeight);
+    EXPECT_EQ(picture.Height(), h.State.PageHeight * list.PageCount());
+    for (qint32 page = 0; page < list.PageCount(); ++page) {
+        ASSERT_FALSE(list.PageTexts(page).empty());
+        for (const DisplayList::Text& text : list.PageTexts(page)) {
+            EXPECT_GE(text.Y, page * list.PageHeight());
+            EXPECT_LT(text.Y, (page + 1) * list.PageHeight());
+        }
+        // Each page after the first begins below a rule across the sheet.
+        EXPECT_EQ(list.PageRules(page).size(), page == 0 ? 0u : 1u);
+        EXPECT_EQ(list.PageTexts(page).front().Value, QStringLiteral("Horolan Report"));
+        EXPECT_TRUE(list.FontOf(list.PageTexts(page).front()).Bold);
+    }
+}
+
+TEST(DisplayList, PaintsOnlyThePagesInTheExposedPart) {
+    ReportHarness h;
+    OpenLongReport(h);
+    h.State.ZoomFactor = 0.5f;
+    QImage device = MetricsDevice();
+    PictureSurface printer(device);
+    PictureSurface picture(device);
+    printer.SetWidth(11906);
+    printer.SetHeight(16838);
+    ReportComposer composer(h.State, h.Script, printer);
+    ASSERT_TRUE(composer.Print_Report(picture, false));
+    const DisplayList& list = picture.List();
+
+    // The middle of page 2, at 96 dots to the inch.
+    const double pixelsPerTwip = 96.0 / 1440.0;
+    const int pageTop = static_cast<int>(list.PageHeight() * pixelsPerTwip);
+    QImage canvas(static_cast<int>(picture.Width() * pixelsPerTwip), pageTop / 4, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.translate(0, -(pageTop + pageTop / 3));
+    const QRect exposed(0, pageTop + pageTop / 3, canvas.width(), canvas.height());
+    const qint64 painted = list.Paint(painter, exposed, pixelsPerTwip);
+    painter.end();
+    EXPECT_GT(painted, 0);
+    EXPECT_LE(painted, static_cast<qint64>(list.PageTexts(1).size() / 2 + 2));
+    // Something black was drawn.
+    bool ink = false;
+    for (int y = 0; y < canvas.height() && !ink; ++y) {
+        for (int x = 0; x < canvas.width() && !ink; ++x) {
+            ink = qGray(canvas.pixel(x, y)) < 128;
+        }
+    }
+    EXPECT_TRUE(ink);
+}
+
+}  // namespace

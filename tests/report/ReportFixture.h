@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+
+#include "FixtureBuilder.h"
+#include "WindowHarness.h"
+
+// A report's test: a window harness with a small database open, the period March 2026 and the
+// projects to report chosen.
+struct ReportHarness : WindowHarness {
+    qint64 Acme = 0, Bolt = 0;
+    qint64 Alpha = 0, Beta = 0;
+
+    // Fifteen words of seven letters: three lines in a description block 48 characters wide.
+    static QStringList Words();
+    static QString LongMemo() { return Words().join(u' '); }
+
+    // Alpha (client Acme): 2 March 2026 09:00-10:30 with the long memo, 5 March 14:00:00-14:30:40
+    // with no description. Beta (client Bolt): no sessions.
+    void OpenStandard();
+    // Builds the file with `build` and opens it.
+    void OpenWith(const std::function<void(FixtureBuilder&)>& build);
+    void Choose(std::initializer_list<qint64> projects);
+    void Period(DateTime start, DateTime end);
+    // Closes the database under the report; gives the reason the store then gives for a seek.
+    QString CloseStore();
+};
+
+inline DateTime At(int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return DateTime::FromParts(2026, month, day, hour, minute, second);
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ReportFixture.h"
+#include "core/DateFormat.h"
+#include "report/ReportExport.h"
+#include "report/frmReport.h"
+
+namespace {
+
+const QString ReportTitle = QStringLiteral("Horolan Report");
+
+void Trigger(frmReport& w, const char* name) {
+    auto* action = w.findChild<QAction*>(QLatin1String(name));
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+}
+
+TEST(ReportWindow, FirstOpeningShowsTheCurrentMonthAndChoosesTheFirstProject) {
+    ReportHarness h;
+    h.OpenStandard();
+    h.State.ReportStartDate = DateTime::FromSerialDay(-657434);  // as the start-up leaves it
+    h.Time.Set(DateTime::FromParts(2026, 2, 14, 10, 0));
+    frmReport w(h.Context());
+    EXPECT_EQ(w.windowTitle(), ReportTitle);
+    EXPECT_EQ(h.State.ReportStartDate, DateTime::FromParts(2026, 2, 1));
+    EXPECT_EQ(h.State.ReportEndDate, DateTime::FromParts(2026, 2, 28));
+    EXPECT_EQ(w.StartDate->text(), ShortDateText(h.State.ReportStartDate));
+    EXPECT_EQ(w.EndDate->text(), ShortDateText(h.State.ReportEndDate));
+    EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 2, 1));
+    EXPECT_TRUE(w.ssStart->isChecked());
+    ASSERT_EQ(w.listProject->count(), 2);
+    EXPECT_EQ(w.listProject->item(0)->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(h.State.SelectedProjectCount, 0);
+    EXPECT_EQ(h.State.SelectedProjects, (std::vector<qint32>{static_cast<qint32>(h.Alpha)}));
+}
+
+TEST(ReportWindow, ASecondOpeningShowsThePeriodChosenBefore) {
+    ReportHarness h;
+    h.OpenStandard();
+    h.Period(At(1, 5), At(1, 9));
+    frmReport w(h.Context());
+    EXPECT_EQ(h.State.ReportStartDate, At(1, 5));
+    EXPECT_EQ(h.State.ReportEndDate, At(1, 9));
+    EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 1, 5));
+}
+
+TEST(ReportWindow, HidesTheMainWindowWhileOpenAndShowsItAgainOnExit) {
+    ReportHarness h;
+    h.OpenStandard();
+    frmReport w(h.Context());
+    w.show();
+    EXPECT_FALSE(h.Main.Visible);
+    w.ExitReports->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(h.Main.Visible);
+    EXPECT_EQ(h.Main.Calls, (QStringList{QStringLiteral("Hide"), QStringLiteral("Show")}));
+}
+
+TEST(ReportWindow, RefusesADayThatWouldTurnThePeriodAround) {
+    ReportHarness h;
+    h.OpenStandard();
+    h.Period(At(3, 10), At(3, 20));
+    frmReport w(h.Context());
+
+    h.Script.ExpectMsgBox(QStringLiteral("Start date must occur before end date"),
+                          QStringLiteral("Date Error"), MsgIcon::Exclamation, MsgButtons::OK);
+    w.Calendar->setSelectedDate(QDate(2026, 3, 21));
+    EXPECT_EQ(h.State.ReportStartDate, At(3, 10));
+    EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 3, 10));
+
+    w.Calendar->setSelectedDate(QDate(2026, 3, 20));  // a period of one day is accepted
+    EXPECT_EQ(h.State.ReportStartDate, At(3, 20));
+    EXPECT_EQ(w.StartDate->text(), ShortDateText(At(3, 20)));
+
+    w.ssEnd->click();
+    EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 3, 20));
+    h.Script.ExpectMsgBox(QStringLiteral("End date must occur after start date"),
+                          QStringLiteral("Date Error"), MsgIcon::Exclamation, MsgButtons::OK);
+    w.Calendar->setSelectedDate(QDate(2026, 3, 19));
+    EXPECT_EQ(h.State.ReportEndDate, At(3, 20));
+    EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 3, 20));
+    w.Calendar->setSelectedDate(QDate(2026, 4, 2));
+    EXPECT_EQ(h.State.ReportEndDate, At(4, 2));
+    EXPECT_EQ(w.EndDate->text(), ShortDateText(At(4, 2)));
+
+    w.ssStart->click();
+    EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 3, 20));
+}
+
+TEST(ReportWindow, ProjectsChosenInAnyOrderAreReportedInTitleOrder) {
+    ReportHarness h;
+    h.OpenStandard();
+    frmReport w(h.Context());
+    w.listProject->item(1)->setSelected(true);  // Beta, added to Alpha as by control-click
+    w.listProject->item(0)->setSelected(false);
+    w.listProject->item(0)->setSelected(true);
+    EXPECT_EQ(h.State.SelectedProjectCount, 1);
+    EXPECT_EQ(h.State.SelectedProjects,
+              (std::vector<qint32>{static_cast<qint32>(h.Alpha), static_cast<qint32>(h.Beta)}));
+}
+
+TEST(ReportWindow, EachCommandRefusesAnEmptySelection) {
+    ReportHarness h;
+    h.OpenStandard();
+    frmReport w(h.Context());
+    w.listProject->clearSelection();
+    EXPECT_EQ(h.State.SelectedProjectCount, -1);
+    const struct {
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {"rptPreview", "Select a project"},   {"mnuPreview", "Select a project"},
+        {"rptPrint", "No projects selected"}, {"mnuPrint", "No projects selected"},
+        {"rptSave", "No projects selected"},  {"mnuSave", "No projects selected"},
+    };
+    for (const auto& c : cases) {
+        h.Script.ExpectMsgBox(QString::fromLatin1(c.message), ReportTitle, MsgIcon::Exclamation,
+                              MsgButtons::OK);
+        Trigger(w, c.command);
+    }
+    w.Toolbar1_ButtonClick(QStringLiteral("noSuchKey"));
+    EXPECT_TRUE(h.Script.Finished());
+}
+
+TEST(ReportWindow, SaveWritesTheExportToTheFileChosen) {
+    ReportHarness h;
+    h.OpenStandard();
+    frmReport w(h.Context());
+    const QString path = h.Path(QStringLiteral("march.txt"));
+    h.Script.ExpectSaveFile(path);
+    Trigger(w, "rptSave");
+    const DialogCall& call = h.Script.Calls().back();
+    EXPECT_EQ(call.Setup.Title, QStringLiteral("Save Horolan Report"));
+    EXPECT_EQ(call.Setup.Filter, QStringLiteral("Text(*.txt)|*.txt"));
+    EXPECT_TRUE(call.Setup.DefaultExt.isEmpty());
+    EXPECT_TRUE(call.Setup.ConfirmOverwrite);
+
+    QByteArray expected;
+    ReportExport::WriteLines(h.State, QLocale::system(),
+                             [&](const QString& line) { expected += line.toUtf8() + "\r\n"; });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
+}
+
+TEST(ReportWindow, SaveCancelledWritesNothing) {
+    ReportHarness h;
+    h.OpenStandard();
+    frmReport w(h.Context());
+    h.Script.ExpectSaveFile(std::nullopt);
+    Trigger(w, "mnuSave");
+    EXPECT_TRUE(QDir(h.Folder.Path()).entryList({QStringLiteral("*.txt")}).isEmpty());
+}
+
+TEST(ReportWindow, SaveToAPlaceThatCannotBeWrittenSaysWhy) {
+    ReportHarness h;
+    h.OpenStandard();
+    frmReport w(h.Context());
+    const QString path = h.Path(QStringLiteral("no such folder/march.txt"));
+    QString reason;
+    ASSERT_FALSE(ReportExport::Save(h.State, path, QLocale::system(), reason));
+    h.Script.ExpectSaveFile(path);
+    h.Script.ExpectMsgBox(
+        QStringLiteral("The report could not be saved to ") + path + QStringLiteral(": ") + reason,
+        QStringLiteral("Save Horolan Report"), MsgIcon::Exclamation, MsgButtons::OK);
+    Trigger(w, "mnuSave");
+}
+
+}  // namespace
