@@ -208,6 +208,7 @@ class WatchedDialogs final : public Dialogs {
     std::optional<QString> OpenFileName(const FileDialogSetup& s) override { return inner_.OpenFileName(s); }
     std::optional<QString> SaveFileName(const FileDialogSetup& s) override { return inner_.SaveFileName(s); }
     void ShowModal(QWidget& window) override { inner_.ShowModal(window); }
+    void ShowHelp(const QString& helpFile) override { inner_.ShowHelp(helpFile); }
 
   private:
     Dialogs& inner_;
@@ -223,7 +224,7 @@ TEST(SessionEditor, ARefusedStepLetsGoOfTheArrowBeforeItsMessage) {
             heldDuringMessage = shown->LogOffAdjust->DownButton->isDown();
         }
     });
-    WindowContext context{s.h.State, s.h.Settings, dialogs, s.h.Time, s.h.Main};
+    WindowContext context{s.h.State, s.h.Settings, dialogs, s.h.Time, s.h.Main, s.h.Printer};
     s.h.Form = std::make_unique<editForm>(context);
     s.h.Form->show();
     s.h.ChooseTab(3);
