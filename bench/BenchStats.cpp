@@ -58,6 +58,19 @@ QString Pad(const QString& text, int width) {
 
 }  // namespace
 
+int PrintTableAndJudge(const std::vector<BenchRow>& rows, int unexpectedMessages) {
+    PrintTable(rows);
+    if (unexpectedMessages > 0) {
+        return 1;
+    }
+    for (const BenchRow& row : rows) {
+        if (row.Missed()) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 void PrintTable(const std::vector<BenchRow>& rows) {
     int whatWidth = 10;
     for (const BenchRow& row : rows) {

@@ -41,3 +41,6 @@ struct BenchRow {
 
 // Prints the rows as a table with a column saying which targets are met.
 void PrintTable(const std::vector<BenchRow>& rows);
+// Prints the table; the program's exit status: 1 when a target was missed or an unexpected message
+// came up during the runs (its figures would not mean what they say), else 0.
+int PrintTableAndJudge(const std::vector<BenchRow>& rows, int unexpectedMessages);

@@ -73,14 +73,7 @@ class QuietMainWindow final : public MainWindowRoutines {
 // One database made current as the main window leaves it.
 struct Session {
     AppState State;
-    explicit Session(const QString& path) {
-        State.CurrentDb = OpenDatabaseExclusive(path);
-        State.ProjectsRS = OpenProjectsTable(*State.CurrentDb);
-        State.ClientsRS = OpenClientsTable(*State.CurrentDb);
-        State.SessionsRS = OpenSessionsTable(*State.CurrentDb);
-        State.CurrentDatabase = path;
-        State.DatabaseOpen = true;
-    }
+    explicit Session(const QString& path) { State.OpenDatabaseAndTables(path); }
     ~Session() { State.CloseDatabase(); }
 };
 
@@ -241,14 +234,5 @@ int main(int argc, char* argv[]) {
             deletions, 0.250);
     }
 
-    PrintTable(rows);
-    if (dialogs.Unexpected > 0) {
-        return 1;
-    }
-    for (const BenchRow& r : rows) {
-        if (r.Missed()) {
-            return 1;
-        }
-    }
-    return 0;
+    return PrintTableAndJudge(rows, dialogs.Unexpected);
 }

@@ -131,12 +131,7 @@ int main(int argc, char* argv[]) {
                         qPrintable(made.LastDateOn.ToIso()), watch.Seconds());
         }
         AppState state;
-        state.CurrentDb = OpenDatabaseExclusive(path);
-        state.ProjectsRS = OpenProjectsTable(*state.CurrentDb);
-        state.ClientsRS = OpenClientsTable(*state.CurrentDb);
-        state.SessionsRS = OpenSessionsTable(*state.CurrentDb);
-        state.CurrentDatabase = path;
-        state.DatabaseOpen = true;
+        state.OpenDatabaseAndTables(path);
         QuietDialogs dialogs;
 
         state.ProjectsRS->SetIndex(QStringLiteral("ProjectTitle"));

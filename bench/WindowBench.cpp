@@ -182,14 +182,5 @@ int main(int argc, char* argv[]) {
 
     logIn->click();
     state.CloseDatabase();
-    PrintTable(rows);
-    if (dialogs.Messages > 0) {
-        return 1;
-    }
-    for (const BenchRow& row : rows) {
-        if (row.Missed()) {
-            return 1;
-        }
-    }
-    return 0;
+    return PrintTableAndJudge(rows, dialogs.Messages);
 }

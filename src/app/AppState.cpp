@@ -1,6 +1,17 @@
 #include "AppState.h"
 
+#include "db/DatabaseFiles.h"
 #include "db/StoreError.h"
+
+void AppState::OpenDatabaseAndTables(const QString& path) {
+    CloseDatabase();
+    CurrentDb = OpenDatabaseExclusive(path);
+    ProjectsRS = OpenProjectsTable(*CurrentDb);
+    ClientsRS = OpenClientsTable(*CurrentDb);
+    SessionsRS = OpenSessionsTable(*CurrentDb);
+    CurrentDatabase = path;
+    DatabaseOpen = true;
+}
 
 void AppState::CloseDatabase() {
     SessionsRS.reset();

@@ -62,4 +62,7 @@ struct AppState {
 
     // Closes the three recordsets and the database, in that order, and clears the handles.
     void CloseDatabase();
+    // Opens the database at path and its three tables and makes it the current one, with no word to
+    // the user; raises StoreError (the main window's own opening tells which part failed).
+    void OpenDatabaseAndTables(const QString& path);
 };
