@@ -271,7 +271,9 @@ void frmPreview::ScrollParameters() {
             bar->setRange(0, 0);
         } else {
             const qint64 low = RoundHalfEven(-(frame * 0.1) / step);
-            const qint64 high = RoundHalfEven((picture - frame) * 1.1 / step);
+            // A tenth of the frame beyond the far edge too, as beyond the near one: a tenth of the
+            // overhang would leave a long report's end pages of grey past its last page.
+            const qint64 high = RoundHalfEven((picture - frame + frame * 0.1) / step);
             bar->setRange(static_cast<int>(std::max<qint64>(low, INT_MIN)),
                           static_cast<int>(std::min<qint64>(high, INT_MAX)));
         }
@@ -315,13 +317,14 @@ void frmPreview::Layout() {
 
 void frmPreview::Scrolled() {
     const AppState& state = context_.State;
-    // A page narrower (or shorter) than the frame stays centred whatever the bar says.
+    // A page narrower (or shorter) than the frame stays centred whatever the bar says. Steps are
+    // turned into pixels without rounding each one, so the range's far end is where it should be.
     const int left = Frame->width() > Preview->width()
                          ? centredLeft_
-                         : -HScroll->value() * Pixels(std::max<qint16>(1, state.CharWidth));
+                         : -Pixels(static_cast<double>(HScroll->value()) * std::max<qint16>(1, state.CharWidth));
     const int top = Frame->height() > Preview->height()
                         ? centredTop_
-                        : -VScroll->value() * Pixels(std::max<qint16>(1, state.LineHeight));
+                        : -Pixels(static_cast<double>(VScroll->value()) * std::max<qint16>(1, state.LineHeight));
     Preview->move(left, top);
 }
 

@@ -158,7 +158,7 @@ TEST(Preview, ASheetLargerThanTheFrameScrollsATenthBeyondItsEdges) {
     ASSERT_GT(charWidth, 0);
     const double pictureWidth = w.Preview->width() * twipsPerPixel;
     EXPECT_NEAR(w.HScroll->minimum(), -(frameWidth * 0.1) / charWidth, 1.0);
-    EXPECT_NEAR(w.HScroll->maximum(), (pictureWidth - frameWidth) * 1.1 / charWidth, 2.0);
+    EXPECT_NEAR(w.HScroll->maximum(), (pictureWidth - frameWidth * 0.9) / charWidth, 2.0);
     EXPECT_EQ(w.HScroll->singleStep(), 1);
     EXPECT_NEAR(w.HScroll->pageStep(), frameWidth / charWidth - 1, 1.0);
     EXPECT_LT(w.VScroll->minimum(), 0);
@@ -192,8 +192,11 @@ TEST(Preview, ALargerFontAddsPagesAndTheLastOneCanBeReached) {
     EXPECT_EQ(Status(w), QStringLiteral("Font: Arial 16pt;  Scale: 50%"));
     EXPECT_GT(w.Picture().List().PageCount(), pagesBefore);
     EXPECT_GT(w.VScroll->maximum(), rangeBefore);
+    // The end of the range shows the last page's foot with a tenth of the frame below it.
     w.VScroll->setValue(w.VScroll->maximum());
-    EXPECT_LE(w.Preview->y() + w.Preview->height(), w.Frame->height());
+    const int below = w.Frame->height() - (w.Preview->y() + w.Preview->height());
+    EXPECT_GE(below, 0);
+    EXPECT_LE(below, w.Frame->height() / 10 + w.Preview->height() / 50 + 2);
 }
 
 TEST(Preview, CancellingTheFontDialogKeepsTheFont) {
@@ -213,10 +216,10 @@ TEST(Preview, PrintingLeavesThePreviewsScrollStepsAlone) {
     frmPreview& w = h.Open();
     const qint16 charWidth = h.State.CharWidth;
     const qint16 lineHeight = h.State.LineHeight;
+    w.VScroll->setValue(12);
+    const int placeBefore = w.Preview->y();
     w.VScroll->setValue(10);
-    const int stepBefore = w.Preview->y();
-    w.VScroll->setValue(11);
-    const int stepPixels = stepBefore - w.Preview->y();
+    ASSERT_NE(w.Preview->y(), placeBefore);
 
     const QString path = h.Path(QStringLiteral("printed.pdf"));
     h.Script.ExpectSaveFile(path);
@@ -225,7 +228,7 @@ TEST(Preview, PrintingLeavesThePreviewsScrollStepsAlone) {
     EXPECT_EQ(h.State.CharWidth, charWidth);
     EXPECT_EQ(h.State.LineHeight, lineHeight);
     w.VScroll->setValue(12);
-    EXPECT_EQ(stepBefore - stepPixels * 2, w.Preview->y());
+    EXPECT_EQ(w.Preview->y(), placeBefore);
 }
 
 TEST(Preview, ThePaintedPageIsTheSameAfterScrollingAwayAndBack) {
