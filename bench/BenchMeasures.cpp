@@ -11,6 +11,7 @@
 #include "db/Compaction.h"
 #include "db/DatabaseCheck.h"
 #include "db/DatabaseFiles.h"
+#include "db/FileSync.h"
 #include "db/Workspace.h"
 
 extern char** environ;

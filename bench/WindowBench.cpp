@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+#include <functional>
 
 #include "BenchStats.h"
 #include "Fixtures.h"
@@ -36,11 +37,49 @@ class CountingDialogs final : public Dialogs {
     std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
     std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
     void ShowModal(QWidget&) override {}
+    void ShowHelp(const QString&) override {}
 };
 
 int IntOption(const QStringList& args, const QString& name, int fallback) {
     const qsizetype at = args.indexOf(name);
     return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
+}
+
+}  // namespace
+
+namespace {
+
+struct HeartbeatHolds {
+    double Longest = 0;  // seconds
+    int OverFrame = 0;   // holds longer than 16 ms
+};
+
+// Runs the event loop for `seconds` with a 1 ms heartbeat and, when given, `work` every 50 ms;
+// reports how long the loop was held between beats.
+HeartbeatHolds MeasureHolds(QCoreApplication& app, int seconds, const std::function<void()>& work) {
+    HeartbeatHolds holds;
+    QElapsedTimer sinceBeat;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const double gap = sinceBeat.nsecsElapsed() / 1e9;
+        holds.Longest = std::max(holds.Longest, gap);
+        holds.OverFrame += gap > 0.016 ? 1 : 0;
+        sinceBeat.restart();
+    });
+    QTimer worker;
+    worker.setTimerType(Qt::PreciseTimer);
+    worker.setInterval(50);
+    if (work) {
+        QObject::connect(&worker, &QTimer::timeout, work);
+    }
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    sinceBeat.start();
+    heartbeat.start();
+    worker.start();
+    app.exec();
+    return holds;
 }
 
 }  // namespace
@@ -110,26 +149,14 @@ int main(int argc, char* argv[]) {
     rows.push_back({QStringLiteral("keystroke: key to committed write"), Median(strokes),
                     Percentile(strokes, 99), 0.001, 0.005, false, QStringLiteral("%1 keys").arg(keys)});
 
-    // Typing at 20 characters a second while a 1 ms heartbeat measures how long the loop is held.
+    // Typing at 20 characters a second while a 1 ms heartbeat measures how long the loop is held,
+    // beside the same heartbeat over an idle loop of the same length in the same run: the machine's
+    // own gaps (scheduling, other load) show in both, the program's only in the first.
     description->clear();
-    QElapsedTimer sinceBeat;
-    double longestGap = 0;
-    int longGaps = 0;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const double gap = sinceBeat.nsecsElapsed() / 1e9;
-        longestGap = std::max(longestGap, gap);
-        longGaps += gap > 0.016 ? 1 : 0;
-        sinceBeat.restart();
-    });
-    QTimer typist;
-    typist.setTimerType(Qt::PreciseTimer);
-    typist.setInterval(50);
+    const HeartbeatHolds idle = MeasureHolds(app, typingSeconds, nullptr);
     int typed = 0;
     double longestKey = 0;
-    QObject::connect(&typist, &QTimer::timeout, [&] {
+    const HeartbeatHolds typing = MeasureHolds(app, typingSeconds, [&] {
         Stopwatch key;
         QTest::keyClick(description, static_cast<char>('a' + typed % 26));
         if (++typed % 60 == 0) {
@@ -137,15 +164,19 @@ int main(int argc, char* argv[]) {
         }
         longestKey = std::max(longestKey, key.Seconds());
     });
-    QTimer::singleShot(typingSeconds * 1000, &app, &QCoreApplication::quit);
-    sinceBeat.start();
-    heartbeat.start();
-    typist.start();
-    app.exec();
-    rows.push_back(
-        {QStringLiteral("typing 20/s: longest event-loop hold"), longestGap, std::nullopt, 0.016,
-         std::nullopt, false,
-         QStringLiteral("%1 keys in %2 s, %3 holds over 16 ms").arg(typed).arg(typingSeconds).arg(longGaps)});
+    rows.push_back({QStringLiteral("idle loop: longest hold (the machine's own)"), idle.Longest, std::nullopt,
+                    std::nullopt, std::nullopt, false,
+                    QStringLiteral("%1 s, %2 holds over 16 ms").arg(typingSeconds).arg(idle.OverFrame)});
+    rows.push_back({QStringLiteral("typing 20/s: longest event-loop hold"), typing.Longest, std::nullopt,
+                    std::nullopt, std::nullopt, false,
+                    QStringLiteral("%1 keys in %2 s, %3 holds over 16 ms")
+                        .arg(typed)
+                        .arg(typingSeconds)
+                        .arg(typing.OverFrame)});
+    // What typing adds to the loop's longest hold, against one frame.
+    rows.push_back({QStringLiteral("typing 20/s: hold beyond the idle loop's"),
+                    std::max(0.0, typing.Longest - idle.Longest), std::nullopt, 0.016, std::nullopt, false,
+                    QString()});
     rows.push_back({QStringLiteral("typing 20/s: longest keystroke"), longestKey, std::nullopt, 0.016,
                     std::nullopt, false, QString()});
 

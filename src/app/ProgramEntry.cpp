@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/Termination.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "core/Dialogs.h"
@@ -33,7 +34,7 @@ bool ProgramEntry::Start() {
     main_ = std::make_unique<frmMain>(state_, *settings_, dialogs_, clock_);
 
     state_.SplashMode = false;
-    splash_ = new frmSplash(state_, main_.get());
+    splash_ = new frmSplash(state_, dialogs_, main_.get());
     splash_->setAttribute(Qt::WA_DeleteOnClose);
     splash_->show();
     // Drawn before the start-up holds the event loop up while it opens the database.
@@ -41,5 +42,6 @@ bool ProgramEntry::Start() {
 
     main_->SetSplash(splash_);
     main_->Load();
+    termination_ = std::make_unique<TerminationWatch>(*main_);
     return true;
 }

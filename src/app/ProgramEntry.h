@@ -12,6 +12,7 @@ class Dialogs;
 class SettingsStore;
 class frmMain;
 class frmSplash;
+class TerminationWatch;
 
 // The program's entry routine: refuses a second instance, shows the splash, and loads the main
 // window hidden; the splash shows it when it closes a second after the start-up has finished.
@@ -39,5 +40,6 @@ class ProgramEntry {
     AppState state_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<frmMain> main_;
+    std::unique_ptr<TerminationWatch> termination_;
     QPointer<frmSplash> splash_;
 };

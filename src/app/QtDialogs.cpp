@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "app/WaitCursor.h"
+#include "help/HelpWindow.h"
 
 namespace {
 
@@ -110,6 +111,23 @@ std::optional<QString> RunFileDialog(const FileDialogSetup& setup, QFileDialog::
 }
 
 }  // namespace
+
+QtDialogs::QtDialogs() = default;
+
+QtDialogs::~QtDialogs() {
+    delete help_.data();
+}
+
+HelpWindow* QtDialogs::Help() const {
+    return help_.data();
+}
+
+void QtDialogs::ShowHelp(const QString& helpFile) {
+    if (!help_) {
+        help_ = new HelpWindow;
+    }
+    help_->ShowContents(QCoreApplication::applicationDirPath(), helpFile);
+}
 
 QStringList QtNameFilters(const QString& filter) {
     QStringList filters;

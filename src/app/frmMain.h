@@ -8,6 +8,7 @@
 #include "app/WindowContext.h"
 #include "core/DateTime.h"
 #include "core/Dialogs.h"
+#include "db/Recordset.h"
 #include "report/ReportPrinter.h"
 
 class Clock;
@@ -146,11 +147,17 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     // Start-up and exit.
     void ReadLayoutSettings();
     void WriteSettings();
+    // Tells the user, once a run, that the settings store could not keep what was written.
+    void CheckSettingsKept();
     void Form_Unload();
 
     // Projects and databases.
     bool SeekProjectTitle(const QString& title);
     void ShowProjectClient();
+    // Shows the project with this number as the chosen one (list, client, LogProjectNo); false
+    // when there is no such project.
+    bool ShowProjectOf(qint64 projectNo);
+    bool MoveRunningSession();
     void ShowCurrentDatabase();
     void SetDatabaseButtonsEnabled(bool enabled);
     QString ChosenDatabaseName(const QString& chosen, bool IsNew) const;
@@ -164,6 +171,10 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     // false, after telling the user, when the store refused.
     bool CompleteSession(bool withProject);
     bool WriteDescription(const QString& text);
+    // Writes the description into the running session; the store's message when it refused.
+    std::optional<QString> StoreDescription(const QString& text, Recordset::Sync sync);
+    // At unload: the description that the last write failed to save is tried once more.
+    void SaveUnsavedDescription();
     // "Horolan: " + title + two blanks + the elapsed time, the caption while logging.
     void ShowLoggingCaption();
     // The time labels when no session is running.
@@ -185,4 +196,5 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
     bool descriptionFailureTold_ = false;  // told once until a description write succeeds again
+    bool settingsFailureTold_ = false;
 };

@@ -4,13 +4,15 @@
 #include "app/AppState.h"
 #include "app/PanelLabel.h"
 #include "app/SettingNames.h"
+#include "app/WaitCursor.h"
 #include "app/frmMain.h"
-#include "app/frmSplash.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
 #include "db/DatabaseCheck.h"
 #include "db/FileCopy.h"
 #include "db/StoreError.h"
+#include "edit/editForm.h"
+#include "help/HelpCommands.h"
 #include "report/frmReport.h"
 
 namespace {
@@ -96,20 +98,17 @@ void frmMain::mnuEdit_Click() {
         ShowNoDatabase(EditDatabase);
         return;
     }
-    // The edit window arrives in a later version; the project list is refilled when it closes.
+    // The edit window hides this one while it is open and refills the project list as it closes.
+    editForm form(ChildContext());
+    dialogs_.ShowModal(form);
 }
 
 void frmMain::mnuHelpHelp_Click() {
-    // The help window arrives in a later version.
+    ShowHelpContents(dialogs_);
 }
 
 void frmMain::mnuHelpAbout_Click() {
-    state_.SplashMode = true;
-    {
-        frmSplash about(state_, this, this);
-        dialogs_.ShowModal(about);
-    }
-    state_.SplashMode = false;
+    ShowAboutBox(ChildContext(), this);
 }
 
 void frmMain::SetMainWindowVisible(bool visible) {
@@ -141,6 +140,7 @@ void frmMain::mnuEditCheck_Click() {
         ShowNoDatabase(CheckDatabase);
         return;
     }
+    const WaitCursor wait;
     DatabaseCheck check(*state_.CurrentDb, *state_.ClientsRS, *state_.ProjectsRS, state_.SessionsRS.get());
     const QString title = QStringLiteral("Horolan Database Check");
     check.EnsurePlaceholderClient();
@@ -185,10 +185,13 @@ void frmMain::mnuFileCopy_Click() {
         closedHere = true;
     }
     // "No current database" names no file; it must never be taken for one in the working folder.
-    const std::optional<QString> failure =
-        state_.CurrentDatabase == AppState::NoCurrentDatabase
-            ? std::optional<QString>(tr("No database is open, so there is no file to copy."))
-            : CopyDatabaseFile(state_.CurrentDatabase, target);
+    std::optional<QString> failure;
+    if (state_.CurrentDatabase == AppState::NoCurrentDatabase) {
+        failure = tr("No database is open, so there is no file to copy.");
+    } else {
+        const WaitCursor wait;
+        failure = CopyDatabaseFile(state_.CurrentDatabase, target);
+    }
     if (failure) {
         CopyFailed(*failure, closedHere);
         return;
@@ -199,6 +202,7 @@ void frmMain::mnuFileCopy_Click() {
         EnableDatabaseControls();
         DataBaseFile->setText(target);
         settings_.Write(SettingNames::StartUp, SettingNames::CurrentDatabase, target);
+        CheckSettingsKept();
     } else {
         ShowCurrentDatabase();
     }

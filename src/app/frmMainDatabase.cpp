@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/PanelLabel.h"
 #include "app/SettingNames.h"
+#include "app/WaitCursor.h"
 #include "app/frmMain.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
@@ -56,13 +57,8 @@ void frmMain::projectlist_Click() {
     if (!chosen) {
         return;
     }
-    if (state_.IsLogging && state_.SessionsRS) {
-        // The running session now belongs to this project.
-        PassOver([&] {
-            state_.SessionsRS->Edit();
-            state_.SessionsRS->SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
-            state_.SessionsRS->Update();
-        });
+    if (state_.IsLogging && state_.SessionsRS && !MoveRunningSession()) {
+        return;
     }
     if (!state_.StartingUp) {
         settings_.Write(SettingNames::StartUp, SettingNames::Project, ProjectList->currentText());
@@ -75,12 +71,57 @@ void frmMain::projectlist_Click() {
     }
 }
 
-// The client of the project current in ProjectsRS; "No Client" stands in for a missing one.
+// The running session now belongs to the chosen project. When the store refuses, the user is told
+// and the window goes back to the project the session's row really has, so the caption, the list
+// and the next log-off all name the project the time is charged to.
+bool frmMain::MoveRunningSession() {
+    TableRecordset& sessions = *state_.SessionsRS;
+    try {
+        sessions.Edit();
+        sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
+        sessions.Update();
+        return true;
+    } catch (const StoreError& error) {
+        PassOver([&] { sessions.CancelUpdate(); });
+        dialogs_.MsgBox(tr("The running session could not be moved to the project %1: %2 It stays with "
+                           "its project.")
+                            .arg(ProjectList->currentText(), error.Message()),
+                        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    }
+    PassOver([&] { ShowProjectOf(sessions.Field(QStringLiteral("SessProj")).ToLong()); });
+    ShowLoggingCaption();
+    return false;
+}
+
+bool frmMain::ShowProjectOf(qint64 projectNo) {
+    TableRecordset& projects = *state_.ProjectsRS;
+    projects.SetIndex(QStringLiteral("ProjectID"));
+    projects.Seek(projectNo);
+    if (projects.NoMatch()) {
+        return false;
+    }
+    const QString title = projects.Field(QStringLiteral("ProjTitle")).ToText();
+    const int entry = ProjectList->findText(title);
+    if (entry >= 0) {
+        ProjectList->setCurrentIndex(entry);
+    }
+    ProjectList->setEditText(title);
+    ShowProjectClient();
+    state_.LogProjectNo = static_cast<qint32>(projectNo);
+    return true;
+}
+
+// The client of the project current in ProjectsRS; "No Client" stands in for a missing one, and so
+// for a project whose client number is empty.
 void frmMain::ShowProjectClient() {
     TableRecordset& clients = *state_.ClientsRS;
-    const qint64 clientNo = state_.ProjectsRS->Field(QStringLiteral("ProjClient")).ToLong();
+    const Value clientNo = state_.ProjectsRS->Field(QStringLiteral("ProjClient"));
     clients.SetIndex(QStringLiteral("ClientID"));
-    clients.Seek(clientNo);
+    if (clientNo.IsNull()) {
+        clients.Seek(qint64{0});  // counters start at 1: no client has the number 0
+    } else {
+        clients.Seek(clientNo.ToLong());
+    }
     if (clients.NoMatch()) {
         clients.SetIndex(QStringLiteral("ClientName"));
         clients.Seek(kNoClient);
@@ -95,6 +136,7 @@ bool frmMain::OpenTheDatabase(const QString& path) {
         dialogs_.MsgBox(CantOpen + what, DatabaseError, MsgIcon::Exclamation, MsgButtons::OK);
         return false;
     };
+    const WaitCursor wait;  // a large file takes a moment to check
     state_.CloseDatabase();
     try {
         state_.CurrentDb = OpenDatabaseExclusive(path);
@@ -259,6 +301,7 @@ void frmMain::ChooseDatabase(bool IsNew) {
         EnableDatabaseControls();
         ShowCurrentDatabase();
         settings_.Write(SettingNames::StartUp, SettingNames::CurrentDatabase, state_.CurrentDatabase);
+        CheckSettingsKept();
         return;
     }
     if (!IsNew) {
@@ -272,6 +315,7 @@ void frmMain::ChooseDatabase(bool IsNew) {
             DisableDatabaseControls();
         }
         settings_.Write(SettingNames::StartUp, SettingNames::CurrentDatabase, state_.CurrentDatabase);
+        CheckSettingsKept();
         return;
     }
     dialogs_.MsgBox(QStringLiteral("An error occurred while trying to reload the database"), DatabaseError,

@@ -109,6 +109,7 @@ void frmMain::LogOn() {
     SessionDescription->setReadOnly(false);
     settings_.WriteBool(S::Operation, S::Logging, true);
     settings_.WriteNumber(S::Operation, S::Session, sessionNo);
+    CheckSettingsKept();
     state_.IsLogging = true;
     descriptionFailureTold_ = false;
     ShowLoggingCaption();
@@ -129,6 +130,7 @@ bool frmMain::CompleteSession(bool withProject) {
             sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
         }
         sessions.Update();
+        descriptionFailureTold_ = false;  // the description is saved with it
         return true;
     } catch (const StoreError& error) {
         PassOver([&] { state_.SessionsRS->CancelUpdate(); });
@@ -152,6 +154,7 @@ void frmMain::LogOff() {
     SessionDescription->setReadOnly(true);
     state_.IsLogging = false;
     settings_.WriteBool(S::Operation, S::Logging, false);
+    CheckSettingsKept();
     setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() +
                    QStringLiteral(" (not logging)"));
     SessionDescription->setPlainText(QStringLiteral("Last Session: ") + ProjectList->currentText());
@@ -174,26 +177,49 @@ bool frmMain::WriteDescription(const QString& text) {
     if (!state_.SessionsRS) {
         return false;
     }
+    // Written before the next key is handled, flushed to disk right after without holding up the
+    // typing.
+    const std::optional<QString> failure = StoreDescription(text, Recordset::Sync::RightAfter);
+    if (!failure) {
+        descriptionFailureTold_ = false;
+        return true;
+    }
+    // Told once until a write succeeds again; every change keeps trying.
+    if (!descriptionFailureTold_) {
+        descriptionFailureTold_ = true;
+        dialogs_.MsgBox(
+            QStringLiteral("The session description could not be saved: ") + *failure +
+                QStringLiteral(" What you type stays in the box and is saved at your next change."),
+            QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    }
+    return false;
+}
+
+std::optional<QString> frmMain::StoreDescription(const QString& text, Recordset::Sync sync) {
     try {
         TableRecordset& sessions = *state_.SessionsRS;
         sessions.Edit();
         sessions.SetField(QStringLiteral("Memo"), text);
-        // Written before the next key is handled, flushed to disk right after without holding
-        // up the typing.
-        sessions.Update(Recordset::Sync::RightAfter);
-        descriptionFailureTold_ = false;
-        return true;
+        sessions.Update(sync);
+        return std::nullopt;
     } catch (const StoreError& error) {
         PassOver([&] { state_.SessionsRS->CancelUpdate(); });
-        // Told once until a write succeeds again; every change keeps trying.
-        if (!descriptionFailureTold_) {
-            descriptionFailureTold_ = true;
-            dialogs_.MsgBox(
-                QStringLiteral("The session description could not be saved: ") + error.Message() +
-                    QStringLiteral(" What you type stays in the box and is saved at your next change."),
-                QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
-        }
-        return false;
+        return error.Message();
+    }
+}
+
+void frmMain::SaveUnsavedDescription() {
+    if (!state_.IsLogging || !descriptionFailureTold_ || !state_.SessionsRS) {
+        return;
+    }
+    const std::optional<QString> failure =
+        StoreDescription(SessionDescription->toPlainText(), Recordset::Sync::BeforeReturn);
+    if (failure) {
+        dialogs_.MsgBox(tr("The last text of the session description could not be saved: %1\n\nThe session "
+                           "is kept and resumes at the next start, with its description as it was last "
+                           "saved.")
+                            .arg(*failure),
+                        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
     }
 }
 
@@ -226,21 +252,9 @@ void frmMain::LogInOnStartUp() {
         TimeElapsed->setText(ElapsedTimeText(state_.LogOnTime, now));
         SetLogInPressed(true);
 
-        const qint64 projectNo = sessions.Field(QStringLiteral("SessProj")).ToLong();
-        TableRecordset& projects = *state_.ProjectsRS;
-        projects.SetIndex(QStringLiteral("ProjectID"));
-        projects.Seek(projectNo);
-        if (projects.NoMatch()) {
+        if (!ShowProjectOf(sessions.Field(QStringLiteral("SessProj")).ToLong())) {
             throw NoSession();
         }
-        const QString title = projects.Field(QStringLiteral("ProjTitle")).ToText();
-        const int entry = ProjectList->findText(title);
-        if (entry >= 0) {
-            ProjectList->setCurrentIndex(entry);
-        }
-        ProjectList->setEditText(title);
-        ShowProjectClient();
-        state_.LogProjectNo = static_cast<qint32>(projectNo);
     } catch (const StoreError&) {
         dialogs_.MsgBox(
             QStringLiteral("You were logged into a session, but accessing it in the database failed"),

@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/PanelLabel.h"
 #include "app/SettingNames.h"
+#include "app/WaitCursor.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "core/Clock.h"
@@ -130,6 +131,8 @@ void frmMain::Form_Unload() {
     }
     unloaded_ = true;
     Timer1->stop();
+    // The close box asks nothing, but text that could not be saved while typing gets one more try.
+    SaveUnsavedDescription();
     if (state_.DatabaseOpen) {
         state_.CloseDatabase();
         CompactTheDatabase();
@@ -151,10 +154,29 @@ void frmMain::WriteSettings() {
     settings_.WriteSingle(S::StartUp, S::Zoom, state_.SavedZoom);
     settings_.Write(S::StartUp, S::Project, ProjectList->currentText());
     settings_.Sync();
+    CheckSettingsKept();
+}
+
+void frmMain::CheckSettingsKept() {
+    if (settingsFailureTold_ || !settings_.WriteFailed()) {
+        return;
+    }
+    settingsFailureTold_ = true;
+    dialogs_.MsgBox(
+        tr("Horolan could not save its settings in %1.\n\nUntil this is put right, Horolan will not "
+           "remember the current database and project, and a session that is logging will not "
+           "be resumed if Horolan is closed unexpectedly. Check that the folder can be written "
+           "to and that the disk is not full.")
+            .arg(settings_.Location()),
+        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
 }
 
 void frmMain::CompactTheDatabase() {
-    const CompactionResult result = CompactDatabaseFile(state_.CurrentDatabase);
+    CompactionResult result;
+    {
+        const WaitCursor wait;
+        result = CompactDatabaseFile(state_.CurrentDatabase);
+    }
     if (!result.Compacted) {
         dialogs_.MsgBox(
             tr("The database %1 was not compacted as Horolan closed: %2\nThe database file itself is "

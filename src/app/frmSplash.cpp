@@ -13,6 +13,9 @@
 
 #include "app/AppState.h"
 #include "app/Resources.h"
+#include "core/Dialogs.h"
+#include "help/InfoForm.h"
+#include "help/VersionInfo.h"
 
 namespace {
 
@@ -38,8 +41,11 @@ QLabel* TextLabel(const char* name, const QString& text, const QFont& font, cons
 
 }  // namespace
 
-frmSplash::frmSplash(AppState& state, QWidget* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), state_(state), mainWindow_(mainWindow) {
+frmSplash::frmSplash(AppState& state, Dialogs& dialogs, QWidget* mainWindow, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      state_(state),
+      dialogs_(dialogs),
+      mainWindow_(mainWindow) {
     InitResources();
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Horolan"));
@@ -68,9 +74,9 @@ void frmSplash::BuildControls() {
 
     Label1 = TextLabel("Label1", QStringLiteral("Horolan"), ArialFont(36, true, false),
                        QColor(0xFF, 0x30, 0x30), Panel);
+    // The line names the platform this build runs on.
     Label2 =
-        TextLabel("Label2", QStringLiteral("A Project Logging and Timekeeping Application for Windows 95"),
-                  ArialFont(9, false, true), QColor(0xFF, 0xFF, 0x00), Panel);
+        TextLabel("Label2", SplashPlatformLine(), ArialFont(9, false, true), QColor(0xFF, 0xFF, 0x00), Panel);
     Label3 = TextLabel("Label3", tr("Version %1").arg(QStringLiteral(HOROLAN_VERSION)),
                        ArialFont(8.25, false, true), QColor(0xE8, 0xEC, 0xF0), Panel);
     Label8 = TextLabel("Label8", tr("Your time, kept project by project, on this computer only."),
@@ -88,6 +94,7 @@ void frmSplash::BuildControls() {
     Info->setObjectName(QStringLiteral("Info"));
     Info->setWhatsThis(tr("Shows information about the program and the computer it runs on."));
     connect(Leave, &QPushButton::clicked, this, &frmSplash::Leave_Click);
+    connect(Info, &QPushButton::clicked, this, &frmSplash::Info_Click);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -121,8 +128,7 @@ void frmSplash::Form_Load() {
     const bool about = state_.SplashMode;
     Label8->setVisible(about);
     Leave->setVisible(about);
-    // The information window arrives in a later version; until then its button stays hidden.
-    Info->setVisible(false);
+    Info->setVisible(about);
 
     Panel->adjustSize();
     const QSize size = Panel->sizeHint().expandedTo(Panel->minimumSizeHint());
@@ -141,6 +147,11 @@ void frmSplash::Timer1_Timer() {
 
 void frmSplash::Leave_Click() {
     close();
+}
+
+void frmSplash::Info_Click() {
+    InfoForm info(VersionInfo::OfThisProgram(), this);
+    dialogs_.ShowModal(info);
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class Dialogs;
 struct AppState;
 
 // The splash window shown while the program starts, and the About box. A borderless window that
@@ -15,8 +16,9 @@ class frmSplash : public QWidget {
     Q_OBJECT
 
   public:
-    // `mainWindow` is made visible when the splash closes at start-up.
-    frmSplash(AppState& state, QWidget* mainWindow, QWidget* parent = nullptr);
+    // `mainWindow` is made visible when the splash closes at start-up; the information window is
+    // shown through `dialogs`.
+    frmSplash(AppState& state, Dialogs& dialogs, QWidget* mainWindow, QWidget* parent = nullptr);
 
     QFrame* Panel;
     QLabel* imgSplash;
@@ -37,7 +39,9 @@ class frmSplash : public QWidget {
     void Form_Load();
     void Timer1_Timer();
     void Leave_Click();
+    void Info_Click();
 
     AppState& state_;
+    Dialogs& dialogs_;
     QPointer<QWidget> mainWindow_;
 };

@@ -32,3 +32,33 @@ QString LongDateText(DateTime value, const QLocale& locale) {
 QString ShortDateTimeText(DateTime value, const QLocale& locale) {
     return ShortDateText(value, locale) + QLatin1Char(' ') + ShortTimeText(value, locale);
 }
+
+namespace {
+
+// The locale's short time form with seconds after the minutes, where it lacks them.
+QString TimeFormatWithSeconds(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    if (format.contains(QLatin1Char('s'))) {
+        return format;
+    }
+    const qsizetype minutes = format.lastIndexOf(QLatin1String("mm"));
+    if (minutes < 0) {
+        return locale.timeFormat(QLocale::LongFormat);
+    }
+    // The separator before the minutes separates the seconds too.
+    const QChar separator = minutes > 0 ? format[minutes - 1] : QLatin1Char(':');
+    format.insert(minutes + 2, QString(separator) + QStringLiteral("ss"));
+    return format;
+}
+
+}  // namespace
+
+QString TimeWithSecondsText(DateTime value, const QLocale& locale) {
+    const QTime time = value.ToQDateTime().time();
+    return IsPlainC(locale) ? time.toString(QStringLiteral("HH:mm:ss"))
+                            : locale.toString(time, TimeFormatWithSeconds(locale));
+}
+
+QString DateTimeWithSecondsText(DateTime value, const QLocale& locale) {
+    return ShortDateText(value, locale) + QLatin1Char(' ') + TimeWithSecondsText(value, locale);
+}

@@ -11,3 +11,7 @@ QString ShortTimeText(DateTime value, const QLocale& locale = QLocale::system())
 QString LongDateText(DateTime value, const QLocale& locale = QLocale::system());
 // Short date, a blank and short time: how log-on and log-off times are shown.
 QString ShortDateTimeText(DateTime value, const QLocale& locale = QLocale::system());
+// The locale's short time with the seconds shown ("17:45:12", "5:45:12 PM").
+QString TimeWithSecondsText(DateTime value, const QLocale& locale = QLocale::system());
+// Short date, a blank and the time with seconds: how a stored session's times are shown for editing.
+QString DateTimeWithSecondsText(DateTime value, const QLocale& locale = QLocale::system());

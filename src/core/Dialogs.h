@@ -44,6 +44,9 @@ class Dialogs {
     virtual std::optional<QString> SaveFileName(const FileDialogSetup& setup) = 0;
     // Shows a window modally and returns when it has been closed.
     virtual void ShowModal(QWidget& window) = 0;
+    // The help call: opens the help file, named alone (it ships beside the program), at its contents
+    // in the run's one help window, and returns at once; the help stays open until the user closes it.
+    virtual void ShowHelp(const QString& helpFile) = 0;
     // The font dialog, preset to a font: the font chosen, or nothing when cancelled (which is what a
     // realisation without one answers).
     virtual std::optional<FontChoice> ChooseFont(const FontChoice&) { return std::nullopt; }

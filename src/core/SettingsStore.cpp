@@ -59,6 +59,9 @@ QString MemorySettingsStore::Read(const QString& section, const QString& key,
 }
 
 void MemorySettingsStore::Write(const QString& section, const QString& key, const QString& value) {
+    if (failing_) {
+        return;
+    }
     values_.insert(Joined(section, key), value);
 }
 
@@ -114,9 +117,12 @@ void IniSettingsStore::Write(const QString& section, const QString& key, const Q
     const QString group = StoredGroup(section);
     settings_->setValue(group + u'/' + StoredKey(group, key), value);
     // Written through at once: "a session is logging" must survive the process being killed.
-    settings_->sync();
+    Sync();
 }
 
 void IniSettingsStore::Sync() {
     settings_->sync();
+    if (settings_->status() != QSettings::NoError) {
+        writeFailed_ = true;
+    }
 }

@@ -16,6 +16,11 @@ class SettingsStore {
     virtual void Write(const QString& section, const QString& key, const QString& value) = 0;
     // Makes what was written durable; a no-op where writes already are.
     virtual void Sync() {}
+    // True when a write since the store was opened could not be kept (a read-only folder, a full
+    // disk): what was written is lost at the end of the run.
+    virtual bool WriteFailed() const { return false; }
+    // Where the values are kept, for telling the user.
+    virtual QString Location() const { return {}; }
 
     // Typed reads: a stored text that is not a number (or not "True"/"False") reads as the default.
     qint16 ReadInt16(const QString& section, const QString& key, qint16 defaultValue) const;
@@ -34,9 +39,14 @@ class MemorySettingsStore final : public SettingsStore {
     QString Read(const QString& section, const QString& key, const QString& defaultValue) const override;
     void Write(const QString& section, const QString& key, const QString& value) override;
     bool Contains(const QString& section, const QString& key) const;
+    bool WriteFailed() const override { return failing_; }
+    QString Location() const override { return QStringLiteral("(memory)"); }
+    // From now on writes are not kept, as on a read-only disk.
+    void FailWrites() { failing_ = true; }
 
   private:
     QMap<QString, QString> values_;  // "section/key", lower case
+    bool failing_ = false;
 };
 
 // An INI file: the user's own (Qt's per-user location for organisation and application "Horolan"),
@@ -50,10 +60,13 @@ class IniSettingsStore final : public SettingsStore {
     QString Read(const QString& section, const QString& key, const QString& defaultValue) const override;
     void Write(const QString& section, const QString& key, const QString& value) override;
     void Sync() override;
+    bool WriteFailed() const override { return writeFailed_; }
+    QString Location() const override { return FileName(); }
     QString FileName() const;
 
   private:
     QString StoredGroup(const QString& section) const;
     QString StoredKey(const QString& group, const QString& key) const;
     std::unique_ptr<QSettings> settings_;
+    bool writeFailed_ = false;
 };

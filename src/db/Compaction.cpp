@@ -1,11 +1,10 @@
 #include "Compaction.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "db/FileSync.h"
 #include "db/StoreError.h"
 #include "db/Workspace.h"
 
@@ -18,7 +17,7 @@ qsizetype LastSeparator(const QString& path) {
 // Keeps the old file under the backup name: a hard link, which costs nothing and leaves the
 // database's own name in place throughout, or a synced copy where links are not supported.
 bool KeepBackup(const QString& database, const QString& backup) {
-    if (::link(QFile::encodeName(database).constData(), QFile::encodeName(backup).constData()) == 0) {
+    if (HardLink(database, backup)) {
         return true;
     }
     return QFile::copy(database, backup) && SyncFile(backup);
@@ -78,9 +77,7 @@ CompactionResult CompactDatabaseFile(const QString& databasePath, const Compacti
     }
 
     RemoveCompanionFiles(files.Database);
-    if (failed(CompactionStep::ReplaceDatabase) ||
-        ::rename(QFile::encodeName(files.Scratch).constData(),
-                 QFile::encodeName(files.Database).constData()) != 0) {
+    if (failed(CompactionStep::ReplaceDatabase) || ReplaceByRename(files.Scratch, files.Database)) {
         return give_up(QStringLiteral("The compacted copy could not take the database's place."));
     }
 

@@ -114,6 +114,9 @@ Statement Connection::Prepare(const std::string& key) {
     sqlite3* db = Handle();
     const auto found = cache_.find(key);
     if (found != cache_.end() && !busy_.contains(found->second)) {
+        if (!sqlite3_stmt_readonly(found->second)) {
+            RestoreFullSync();
+        }
         busy_.insert(found->second);
         return Statement(*this, found->second);
     }
@@ -121,6 +124,14 @@ Statement Connection::Prepare(const std::string& key) {
     if (sqlite3_prepare_v3(db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
                            nullptr) != SQLITE_OK) {
         Fail();
+    }
+    if (!sqlite3_stmt_readonly(stmt)) {
+        try {
+            RestoreFullSync();
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
     }
     if (found == cache_.end()) {
         cache_.emplace(key, stmt);
@@ -141,6 +152,11 @@ void Connection::Release(sqlite3_stmt* stmt) {
 }
 
 void Connection::Exec(const char* sql) {
+    RestoreFullSync();
+    RawExec(sql);
+}
+
+void Connection::RawExec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(Handle(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const QString detail = QString::fromUtf8(message ? message : "");
@@ -158,13 +174,27 @@ bool Connection::BeginDeferredSync() {
     if (!syncer_->IsUsable() || syncer_->TakeFailure() || sqlite3_get_autocommit(Handle()) == 0) {
         return false;
     }
-    Exec("PRAGMA synchronous = NORMAL");
+    RestoreFullSync();
+    RawExec("PRAGMA synchronous = NORMAL");
+    syncRelaxed_ = true;
+    inDeferredSync_ = true;
     return true;
 }
 
 void Connection::EndDeferredSync() {
-    Exec("PRAGMA synchronous = FULL");
+    inDeferredSync_ = false;
     syncer_->Request();
+    RestoreFullSync();
+}
+
+// A failed return to FULL (at the end of a deferred commit) must not leave every later commit
+// quietly not waiting for the disk: the next statement tries again, and if it still cannot, it
+// fails instead of running.
+void Connection::RestoreFullSync() {
+    if (syncRelaxed_ && !inDeferredSync_) {
+        RawExec("PRAGMA synchronous = FULL");
+        syncRelaxed_ = false;
+    }
 }
 
 bool Connection::WaitForDeferredSync() {

@@ -79,6 +79,8 @@ class Connection {
   private:
     friend class Statement;
     void Release(sqlite3_stmt* stmt);
+    void RawExec(const char* sql);
+    void RestoreFullSync();
 
     sqlite3* db_;
     QString path_;
@@ -87,6 +89,8 @@ class Connection {
     std::unordered_set<sqlite3_stmt*> busy_;
     quint64 generation_ = 0;
     std::unique_ptr<LogSyncer> syncer_;
+    bool syncRelaxed_ = false;     // synchronous is NORMAL: commits do not wait for the disk
+    bool inDeferredSync_ = false;  // ... and that is wanted, inside a DeferredSyncScope
 };
 
 // Commits made while it lives defer their sync, when asked and where possible; the sync is asked

@@ -1,10 +1,9 @@
 #include "FileCopy.h"
 
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 
+#include "db/FileSync.h"
 #include "db/StoreError.h"
 #include "db/Workspace.h"
 
@@ -49,15 +48,15 @@ std::optional<QString> CopyDatabaseFile(const QString& source, const QString& ta
             return abandon(out.errorString());
         }
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0) {
+    if (!out.flush() || !SyncDescriptor(out.handle())) {
         return abandon(out.errorString().isEmpty() ? QStringLiteral("The copy could not be written to disk.")
                                                    : out.errorString());
     }
     out.close();
     RemoveCompanionFiles(target);
-    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (const std::optional<QString> failure = ReplaceByRename(partial, target)) {
         QFile::remove(partial);
-        return QString::fromLocal8Bit(strerror(errno));
+        return failure;
     }
     SyncFolder(QFileInfo(target).absolutePath());
     return std::nullopt;

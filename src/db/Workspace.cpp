@@ -1,12 +1,11 @@
 #include "Workspace.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 
+#include "db/FileSync.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
 
@@ -20,9 +19,24 @@ quint32 BigEndian(const unsigned char* p, int bytes) {
     return v;
 }
 
-// Reads the file's header before SQLite sees it: a file that is not a database is refused without
-// being touched, and a database cut short is told from a whole one.
-void CheckHeader(const QString& path) {
+// Reads the file's header before SQLite sees it, so that a file that is not a database is refused
+// without being touched. Whether a database is whole is SQLite's to say (see CheckWhole): a header
+// that counts more pages than the file holds is what an interrupted checkpoint leaves, and the log
+// beside the file still holds those pages.
+struct Header {
+    quint32 PageSize = 0;
+    quint32 PageCount = 0;
+    bool PageCountValid = false;
+
+    // The header counts more pages than the file holds: a checkpoint was interrupted (its log still
+    // holds the pages) or the file was cut short.
+    bool ShorterThanItsHeader(const QString& path) const {
+        return PageCountValid &&
+               static_cast<quint64>(QFileInfo(path).size()) < static_cast<quint64>(PageCount) * PageSize;
+    }
+};
+
+Header CheckHeader(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw StoreError(SQLITE_CANTOPEN,
@@ -34,21 +48,46 @@ void CheckHeader(const QString& path) {
         throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
     }
     const auto* h = reinterpret_cast<const unsigned char*>(header.constData());
-    quint32 pageSize = BigEndian(h + 16, 2);
-    if (pageSize == 1) {
-        pageSize = 65536;
+    Header result;
+    result.PageSize = BigEndian(h + 16, 2);
+    if (result.PageSize == 1) {
+        result.PageSize = 65536;
     }
-    const quint32 changeCounter = BigEndian(h + 24, 4);
-    const quint32 pageCount = BigEndian(h + 28, 4);
-    const quint32 validFor = BigEndian(h + 92, 4);
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+    if (result.PageSize < 512 || (result.PageSize & (result.PageSize - 1)) != 0) {
         throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
     }
-    if (validFor == changeCounter && pageCount > 0 &&
-        static_cast<quint64>(file.size()) < static_cast<quint64>(pageCount) * pageSize) {
-        throw StoreError(
+    result.PageCount = BigEndian(h + 28, 4);
+    result.PageCountValid = BigEndian(h + 92, 4) == BigEndian(h + 24, 4) && result.PageCount > 0;
+    return result;
+}
+
+// The message for a database SQLite found damaged, naming the likely cause when the header shows it.
+StoreError Damaged(const QString& path, const Header& header) {
+    if (header.ShorterThanItsHeader(path)) {
+        return StoreError(
             SQLITE_CORRUPT,
             QStringLiteral("The database file is damaged: it is shorter than its contents need."));
+    }
+    return StoreError(SQLITE_CORRUPT, QStringLiteral("The database file is damaged."));
+}
+
+bool IsDamage(const StoreError& error) {
+    return error.Number() == SQLITE_CORRUPT || error.Number() == SQLITE_NOTADB;
+}
+
+// Asks SQLite whether the file, with whatever log beside it SQLite has folded in, is whole. The
+// quick check reads every page once, so a file cut short fails here rather than at some later read.
+void CheckWhole(Connection& conn, const QString& path, const Header& header) {
+    try {
+        Statement st = conn.Prepare(std::string("PRAGMA quick_check(1)"));
+        if (!st.Step() || st.Text(0) != QLatin1String("ok")) {
+            throw Damaged(path, header);
+        }
+    } catch (const StoreError& error) {
+        if (IsDamage(error)) {
+            throw Damaged(path, header);
+        }
+        throw;
     }
 }
 
@@ -129,7 +168,12 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     if (!info.isFile()) {
         throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
     }
-    CheckHeader(path);
+    const Header header = CheckHeader(path);
+    // A file closed cleanly has no log beside it and a header that matches its length; reading every
+    // page of it again at each start would cost a tenth of a second on a large file for nothing.
+    // After a crash either may differ, and then SQLite is asked whether the file is whole.
+    const bool suspect =
+        QFileInfo(path + QStringLiteral("-wal")).size() > 0 || header.ShorterThanItsHeader(path);
     auto conn = std::make_shared<Connection>(OpenHandle(path, SQLITE_OPEN_READWRITE), path);
     if (sqlite3_db_readonly(conn->Handle(), "main") == 1) {
         throw StoreError(
@@ -138,11 +182,22 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     }
     // Held from the first read until the file is closed: no other program can open it meanwhile.
     conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
-    const qint64 applicationId = PragmaNumber(*conn, "PRAGMA application_id");
+    qint64 applicationId = 0;
+    try {
+        applicationId = PragmaNumber(*conn, "PRAGMA application_id");
+    } catch (const StoreError& error) {
+        if (IsDamage(error)) {
+            throw Damaged(path, header);
+        }
+        throw;
+    }
     if (applicationId != kHorolanApplicationId) {
         throw StoreError(
             StoreErrorCode::NotAHorolanDatabase,
             QStringLiteral("The file is not a Horolan database; it may belong to another program."));
+    }
+    if (suspect) {
+        CheckWhole(*conn, path, header);
     }
     if (forReading) {
         return std::make_unique<Database>(conn);
@@ -167,32 +222,5 @@ void Workspace::CompactDatabase(const QString& source, const QString& destinatio
         Statement st = conn->Prepare(std::string("VACUUM INTO ?1"));
         st.BindText(1, destination);
         st.Run();
-    }
-}
-
-bool SyncFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool SyncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-void RemoveCompanionFiles(const QString& path) {
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        QFile::remove(path + QLatin1String(suffix));
     }
 }

@@ -22,11 +22,3 @@ class Workspace {
     // not exist yet. The copy is not synced: the caller syncs it before relying on it.
     static void CompactDatabase(const QString& source, const QString& destination);
 };
-
-// Flushes a file, or a folder's entries, to disk; false when that failed.
-bool SyncFile(const QString& path);
-bool SyncFolder(const QString& folder);
-
-// Removes the files SQLite may keep beside a database (its log and journal), so that no stale log
-// is replayed into another file put under that name.
-void RemoveCompanionFiles(const QString& path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QToolButton>
@@ -198,4 +199,39 @@ TEST(ChooseDatabase, OpenSwitchesToAnotherDatabaseAndAddsItsMissingNoClientQuiet
     EXPECT_EQ(ClientNames(other), (QStringList{QStringLiteral("No Client"), QStringLiteral("Zenith")}));
     // The previous database was closed and can be opened again.
     EXPECT_EQ(CountRows(path, QStringLiteral("Projects")), 2);
+}
+
+// A database file that opens but lacks one of its tables names the table, under the wait pointer,
+// and is left closed; the pointer is back to normal afterwards.
+TEST(ChooseDatabase, ATableThatCannotBeOpenedIsNamed) {
+    const struct {
+        const char* table;
+        const char* named;
+    } cases[] = {
+        {"Projects", "Project Table"},
+        {"Clients", "Client Table"},
+        {"Sessions", "Session Table"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        MainWindowHarness h;
+        const QString broken = h.Path(QStringLiteral("broken.mdb"));
+        MakeStandardDatabase(broken);
+        {
+            auto file = Workspace::OpenDatabase(broken);
+            file->Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(c.table)));
+            file->Close();
+        }
+        frmMain& w = h.Load();
+        h.Script.ExpectOpenFile(broken).ExpectMsgBox(QStringLiteral("Can't open ") + QLatin1String(c.named),
+                                                     QStringLiteral("Database Error"), MsgIcon::Exclamation,
+                                                     MsgButtons::OK);
+        w.mnuFileOpen->trigger();
+        EXPECT_FALSE(h.State.DatabaseOpen);
+        EXPECT_FALSE(h.State.CurrentDb);
+        EXPECT_EQ(h.State.CurrentDatabase, QStringLiteral("No current database"));
+        ASSERT_EQ(h.Script.Calls().size(), 2u);
+        EXPECT_TRUE(h.Script.Calls()[1].UnderWaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
 #include "app/frmSplash.h"
+#include "edit/editForm.h"
 
 namespace {
 
@@ -100,7 +102,7 @@ TEST(Commands, AboutShowsTheSplashAsTheAboutBox) {
         sawAboutMode = h.State.SplashMode;
         EXPECT_FALSE(about.Label8->isHidden());
         EXPECT_FALSE(about.Leave->isHidden());
-        EXPECT_TRUE(about.Info->isHidden());  // until the information window exists
+        EXPECT_FALSE(about.Info->isHidden());
         EXPECT_EQ(about.Leave->text(), QStringLiteral("OK"));
         about.Leave->click();
     });
@@ -108,6 +110,26 @@ TEST(Commands, AboutShowsTheSplashAsTheAboutBox) {
     EXPECT_TRUE(sawAboutMode);
     EXPECT_FALSE(h.State.SplashMode);
     EXPECT_TRUE(w.isVisible());
+}
+
+// Help and About stay available while a session is logging, as with no database at all.
+TEST(Commands, HelpAndAboutWorkAlsoWhileLogging) {
+    for (const bool logging : {false, true}) {
+        SCOPED_TRACE(logging);
+        MainWindowHarness h;
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        frmMain& w = h.LoadWith(path);
+        h.State.IsLogging = logging;
+        h.Script.ExpectHelp(QStringLiteral("horolan.hlp")).ExpectHelp(QStringLiteral("horolan.hlp"));
+        h.Script.ExpectModal(QStringLiteral("frmSplash"),
+                             [](QWidget& window) { static_cast<frmSplash&>(window).Leave->click(); });
+        Trigger(w, "mnuHelpHelp");
+        Trigger(w, "dbHelp");
+        Trigger(w, "mnuHelpAbout");
+        EXPECT_TRUE(h.Script.Finished());
+        h.State.IsLogging = false;
+    }
 }
 
 // Report opens the report window modally; the main window is hidden while it is open.
@@ -131,16 +153,30 @@ TEST(Commands, ReportOpensTheReportWindowAndHidesTheMainWindowMeanwhile) {
     EXPECT_TRUE(h.Script.Finished());
 }
 
-// Edit Database and Help open windows of later versions; with a database open and no session
-// logging they ask nothing and change nothing yet.
-TEST(Commands, EditAndHelpWithADatabaseAskNothing) {
-    MainWindowHarness h;
-    const QString path = h.Path(QStringLiteral("work.mdb"));
-    MakeStandardDatabase(path);
-    frmMain& w = h.LoadWith(path);
-    for (const char* command : {"mnuEdit", "dbEdit", "mnuHelpHelp", "dbHelp"}) {
+// Edit Database opens the edit window modally with this window hidden; as it closes, the project
+// list is refilled once, so a project added there can be chosen at once.
+TEST(Commands, EditDatabaseOpensTheEditWindowAndRefillsTheListAfter) {
+    for (const char* command : {"mnuEdit", "dbEdit"}) {
+        MainWindowHarness h;
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        frmMain& w = h.LoadWith(path);
+        w.show();
+        bool hiddenWhileOpen = false;
+        h.Script.ExpectModal(QStringLiteral("editForm"), [&](QWidget& window) {
+            auto& edit = static_cast<editForm&>(window);
+            edit.show();
+            hiddenWhileOpen = !w.isVisible();
+            edit.TabStrip1->setCurrentIndex(1);
+            h.Script.ExpectInputBox(QStringLiteral("Enter Project Title"),
+                                    QStringLiteral("Add New Project to Database"), QStringLiteral("Attic"));
+            edit.AddNewRecord[1]->click();
+            edit.SSCommand1[1]->click();
+        });
         Trigger(w, command);
+        EXPECT_TRUE(hiddenWhileOpen) << command;
+        EXPECT_TRUE(w.isVisible()) << command;
+        EXPECT_EQ(ListedProjects(w), QStringList({"Attic", "Garden", "Shed"})) << command;
+        EXPECT_TRUE(h.Script.Finished());
     }
-    EXPECT_TRUE(h.Script.Calls().empty());
-    EXPECT_TRUE(h.State.DatabaseOpen);
 }

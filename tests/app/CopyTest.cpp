@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 
 #include "FixtureBuilder.h"
@@ -103,4 +104,25 @@ TEST(CopyDatabase, AFailedCopyOpensTheDatabaseAgain) {
     EXPECT_EQ(h.State.CurrentDatabase, path);
     EXPECT_TRUE(w.dbCopy->isEnabled());
     EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
+}
+
+TEST(CopyDatabase, ACopyThatCannotBeOpenedLeavesNoDatabaseOpenAndNamesTheCopy) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const QString copy = h.Path(QStringLiteral("copy.mdb"));
+    MakeStandardDatabase(path);
+    // The copy itself is written, but its log cannot be created beside it: a folder holds the name.
+    ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("-wal/in the way")));
+    frmMain& w = h.LoadWith(path);
+
+    h.Script.ExpectSaveFile(copy).ExpectMsgBox(QStringLiteral("Can't open ") + copy,
+                                               QStringLiteral("Database Error"), MsgIcon::Exclamation,
+                                               MsgButtons::OK);
+    w.mnuFileCopy->trigger();
+    EXPECT_FALSE(h.State.DatabaseOpen);
+    EXPECT_FALSE(h.State.CurrentDb);
+    EXPECT_EQ(h.State.CurrentDatabase, copy);
+    EXPECT_FALSE(w.dbCopy->isEnabled());
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), path) << "only a copy that opens is remembered";
+    EXPECT_EQ(CountRows(path, QStringLiteral("Sessions")), 2);
 }

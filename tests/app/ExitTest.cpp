@@ -39,6 +39,9 @@ TEST(Exit, EveryWayOutCompactsKeepsABackupAndWritesTheSettings) {
         h.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
         frmMain& w = h.LoadWith(path);
         w.show();
+        // What the exit must write itself, not find written already.
+        h.Settings.Write(S::StartUp, S::CurrentDatabase, QStringLiteral("stale"));
+        h.Settings.Write(S::StartUp, S::Project, QStringLiteral("stale"));
         h.State.LeftMargin = 720;
         h.State.TimeColumn = 7000;
         h.State.ReportFontName = QStringLiteral("Times New Roman");

@@ -102,17 +102,18 @@ TEST_F(Logging, LogOnThenAtOnceOffCompletesTheRow) {
     EXPECT_EQ(row.dateOn.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 15, 0));
     EXPECT_TRUE(row.dateOff.IsNull());
 
-    h_.Time.Advance(20);
+    h_.Time.Advance(20 * 60 + 40);  // more than half a minute over: counts as one more minute
     Toggle()->click();
+    EXPECT_EQ(w.TimeElapsed->text(), QStringLiteral("00:21"));
     EXPECT_FALSE(h_.State.IsLogging);
     EXPECT_FALSE(Toggle()->isChecked());
     EXPECT_EQ(h_.Setting(S::Operation, S::Logging), QStringLiteral("False"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden (not logging)"));
-    EXPECT_EQ(w.DateOff->text(), ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 9, 15, 20)));
+    EXPECT_EQ(w.DateOff->text(), ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 9, 35, 40)));
     EXPECT_EQ(Description()->toPlainText(), QStringLiteral("Last Session: Garden"));
     EXPECT_TRUE(Description()->isReadOnly());
     row = ReadSession(h_, session);
-    EXPECT_EQ(row.dateOff.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 15, 20));
+    EXPECT_EQ(row.dateOff.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 35, 40));
     EXPECT_EQ(row.memo, QStringLiteral(" "));
     EXPECT_TRUE(h_.Script.Calls().empty());
 }
@@ -156,6 +157,10 @@ TEST_F(Logging, NoProjectsRefusesTheLogOnAndReleasesTheToggle) {
 
 TEST_F(Logging, ATypedTitleThatNamesNoProjectChargesTheListsFallback) {
     frmMain& w = Load();
+    // Start from a project other than the fallback, so the charge cannot simply be left over.
+    w.ProjectList->setCurrentIndex(w.ProjectList->findText(QStringLiteral("Shed")));
+    w.projectlist_Click();
+    ASSERT_EQ(h_.State.LogProjectNo, db_.Shed);
     w.ProjectList->setEditText(QStringLiteral("Nothing like it"));
     Toggle()->click();
     ASSERT_TRUE(h_.State.IsLogging);
@@ -397,4 +402,77 @@ TEST_F(Logging, ASessionOfAProjectNoLongerRememberedIsNotResumedAndNothingIsSaid
     EXPECT_FALSE(h_.State.IsLogging);
     EXPECT_FALSE(Toggle()->isChecked());
     EXPECT_TRUE(h_.Script.Calls().empty());
+}
+
+TEST_F(Logging, SettingsThatCannotBeKeptAreToldOnceWithTheirPlace) {
+    frmMain& w = Load();
+    h_.Settings.FailWrites();
+    h_.Script.ExpectMsgBox(
+        QStringLiteral(
+            "Horolan could not save its settings in (memory).\n\nUntil this is put right, Horolan will "
+            "not remember the current database and project, and a session that is logging will not "
+            "be resumed if Horolan is closed unexpectedly. Check that the folder can be written to "
+            "and that the disk is not full."),
+        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    Toggle()->click();  // log-on: "Logging" is not kept, and the user hears of it
+    ASSERT_TRUE(h_.State.IsLogging);
+    EXPECT_TRUE(h_.Script.Finished());
+    Toggle()->click();  // log-off and the exit: told once a run, not at every write
+    w.close();
+    EXPECT_EQ(h_.Script.Calls().size(), 1u);
+}
+
+// The close box after a description write failed: one more try at unload, and a word when that
+// fails too. Either way no DateOff is written and the next start resumes the session.
+TEST_F(Logging, TheCloseBoxTriesTheUnsavedDescriptionOnceMoreAndTellsWhenItCannot) {
+    for (const bool stillFailing : {false, true}) {
+        SCOPED_TRACE(stillFailing ? "still failing" : "saved at the close");
+        MainWindowHarness h;
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        h.Settings.Write(S::StartUp, S::Project, QStringLiteral("Garden"));
+        frmMain& w = h.LoadWith(path);
+        auto* toggle = h.Child<QToolButton>("comLogIn");
+        auto* description = h.Child<QPlainTextEdit>("SessionDescription");
+        toggle->click();
+        const qint64 session = h.Settings.ReadInt32(S::Operation, S::Session, 0);
+        QTest::keyClicks(description, QStringLiteral("ab"));
+        h.State.CurrentDb->Execute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON Sessions BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        h.Script.ExpectMsgBox(
+            QStringLiteral("The session description could not be saved: The change breaks a rule of "
+                           "the database: no What you type stays in the box and is saved at your next "
+                           "change."),
+            QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+        QTest::keyClicks(description, QStringLiteral("cd"));
+        if (stillFailing) {
+            h.Script.ExpectMsgBox(
+                QStringLiteral(
+                    "The last text of the session description could not be saved: The change breaks "
+                    "a rule of the database: no\n\nThe session is kept and resumes at the next start, "
+                    "with its description as it was last saved."),
+                QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+        } else {
+            h.State.CurrentDb->Execute(QStringLiteral("DROP TRIGGER refuse"));
+        }
+        w.close();
+        EXPECT_TRUE(h.Script.Finished());
+        const SessionRow row = ReadSessionFromFile(path, session);
+        EXPECT_EQ(row.memo, stillFailing ? QStringLiteral("ab") : QStringLiteral("abcd"));
+        EXPECT_TRUE(row.dateOff.IsNull());
+        EXPECT_EQ(h.Setting(S::Operation, S::Logging), QStringLiteral("True"));
+    }
+}
+
+TEST_F(Logging, ExitWithYesStoresAnEmptyDescriptionAsOneBlank) {
+    frmMain& w = Load();
+    Toggle()->click();
+    const qint64 session = LoggedSession();  // nothing typed
+    h_.Time.Advance(600);
+    h_.Script.ExpectMsgBox(kExitQuestion, QStringLiteral("Horolan"), MsgIcon::Exclamation,
+                           MsgButtons::YesNoCancel, MsgResult::Yes);
+    w.GetOut->click();
+    const SessionRow row = ReadSessionFromFile(path_, session);
+    EXPECT_EQ(row.memo, QStringLiteral(" "));
+    EXPECT_EQ(row.dateOff.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 25, 0));
 }

@@ -115,3 +115,60 @@ TEST(ProjectList, ADatabaseWithoutProjectsListsTheirAbsence) {
     EXPECT_TRUE(w.projectClient->text().isEmpty());
     EXPECT_EQ(h.Setting(S::StartUp, S::Project), QStringLiteral("<absent>"));
 }
+
+TEST(ProjectList, AProjectWithAnEmptyClientNumberIsChosenWholeWithNoClient) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    qint64 loose = 0;
+    {
+        FixtureBuilder fixture(path);
+        fixture.AddClient(QStringLiteral("No Client"));
+        const qint64 acme = fixture.AddClient(QStringLiteral("Acme"));
+        fixture.AddProject(QStringLiteral("Garden"), acme);
+        loose = fixture.AddProject(QStringLiteral("Loose"), acme);
+        fixture.Db().Execute(QStringLiteral("UPDATE Projects SET ProjClient = NULL WHERE ProjectNo = ?"),
+                             {loose});
+        fixture.Close();
+    }
+    frmMain& w = h.LoadWith(path);
+    ASSERT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Loose")}));
+    Choose(w, 0);
+    Choose(w, 1);
+    EXPECT_EQ(w.projectClient->text(), QStringLiteral("No Client"));
+    EXPECT_EQ(h.State.LogProjectNo, loose);
+    EXPECT_EQ(h.Setting(S::StartUp, S::Project), QStringLiteral("Loose"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Loose (not logging) "));
+}
+
+TEST(ProjectList, ARunningSessionThatCannotBeMovedIsToldAndStaysWithItsProject) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const StandardDatabase db = MakeStandardDatabase(path);
+    {
+        // The store refuses every change of a session's project, as a full disk would.
+        auto file = Workspace::OpenDatabase(path);
+        file->Execute(
+            QStringLiteral("CREATE TRIGGER RefuseMove BEFORE UPDATE OF SessProj ON Sessions "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        file->Close();
+    }
+    frmMain& w = h.LoadWith(path);
+    Choose(w, 0);
+    h.State.SessionsRS->SetIndex(QStringLiteral("SessionID"));
+    h.State.SessionsRS->Seek(qint64{1});  // Garden's session, running
+    ASSERT_EQ(h.State.SessionsRS->Field(QStringLiteral("SessProj")).ToLong(), db.Garden);
+    h.State.IsLogging = true;
+    w.TimeElapsed->setText(QStringLiteral("01:05"));
+
+    h.Script.ExpectMsgBox(
+        QStringLiteral("The running session could not be moved to the project Shed: The change "
+                       "breaks a rule of the database: refused It stays with its project."),
+        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    Choose(w, 1);
+    EXPECT_EQ(h.State.LogProjectNo, db.Garden);
+    EXPECT_EQ(w.ProjectList->currentText(), QStringLiteral("Garden"));
+    EXPECT_EQ(w.projectClient->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden  01:05"));
+    EXPECT_EQ(h.State.SessionsRS->Field(QStringLiteral("SessProj")).ToLong(), db.Garden);
+    h.State.IsLogging = false;
+}

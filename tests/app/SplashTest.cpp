@@ -4,16 +4,19 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ScriptedDialogs.h"
 #include "app/AppState.h"
 #include "app/frmSplash.h"
+#include "help/VersionInfo.h"
 
 TEST(Splash, AtStartUpShowsTheNameAndNoButtons) {
     AppState state;
+    ScriptedDialogs dialogs;
     QWidget main;
-    frmSplash splash(state, &main);
+    frmSplash splash(state, dialogs, &main);
     EXPECT_EQ(splash.Label1->text(), QStringLiteral("Horolan"));
-    EXPECT_EQ(splash.Label2->text(),
-              QStringLiteral("A Project Logging and Timekeeping Application for Windows 95"));
+    // The platform the program runs on, not the one the original was made for.
+    EXPECT_EQ(splash.Label2->text(), SplashPlatformLine());
     EXPECT_FALSE(splash.Label3->text().isEmpty());
     EXPECT_TRUE(splash.Label8->isHidden());
     EXPECT_TRUE(splash.Leave->isHidden());
@@ -57,11 +60,13 @@ TEST(Splash, ClosingShowsTheMainWindowOnlyAtStartUp) {
     for (const auto& c : cases) {
         AppState state;
         state.SplashMode = c.aboutBox;
+        ScriptedDialogs dialogs;
         QWidget main;
         main.setVisible(c.mainVisibleBefore);
-        frmSplash splash(state, &main);
+        frmSplash splash(state, dialogs, &main);
         EXPECT_EQ(splash.Leave->isHidden(), !c.aboutBox);
         EXPECT_EQ(splash.Label8->isHidden(), !c.aboutBox);
+        EXPECT_EQ(splash.Info->isHidden(), !c.aboutBox);
         splash.show();
         splash.close();
         EXPECT_EQ(main.isVisible(), c.mainVisibleAfter) << c.aboutBox << c.mainVisibleBefore;

@@ -168,7 +168,7 @@ TEST(StartUp, TheTimerShowsTimeAndDateAndSlowsToOnceAMinuteOnAWholeMinute) {
 
 TEST(StartUp, TheSplashTimerStartsOnlyWhenTheStartUpHasFinished) {
     MainWindowHarness h;
-    frmSplash splash(h.State, &h.Main());
+    frmSplash splash(h.State, h.Script, &h.Main());
     EXPECT_FALSE(splash.Timer1->isActive());
     h.Main().SetSplash(&splash);
     h.Load();

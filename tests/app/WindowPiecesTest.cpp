@@ -71,6 +71,7 @@ TEST(ErrorBoundary, AnErrorWhileTheMessageIsShownDoesNotStackMessages) {
         std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
         std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
         void ShowModal(QWidget&) override {}
+        void ShowHelp(const QString&) override {}
     } dialogs;
     RunGuarded(&dialogs, [] { throw std::runtime_error("first"); });
     EXPECT_EQ(dialogs.boxes, 1);

@@ -20,3 +20,25 @@ TEST(DateFormat, ThePlainCLocaleGetsUnambiguousFormsWithoutSeconds) {
     EXPECT_EQ(ShortTimeText(t, c), QStringLiteral("07:05"));
     EXPECT_EQ(LongDateText(t, c), QStringLiteral("Monday, 2 March 2026"));
 }
+
+// Stored times are shown with their seconds, in the locale's own order and separators, with the
+// full year where the locale's short date has one and two digits where it has two.
+TEST(DateFormat, TimesWithSecondsFollowTheLocale) {
+    const DateTime t = DateTime::FromParts(1999, 3, 2, 17, 5, 9);
+    struct Case {
+        QLocale locale;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "02/03/1999 17:05:09"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/2/99 5:05:09 PM"},
+        {QLocale(QLocale::German, QLocale::Germany), "02.03.99 17:05:09"},
+        {QLocale(QLocale::C), "1999-03-02 17:05:09"},
+    };
+    for (const Case& c : cases) {
+        // Locale data may put a narrow no-break space before "PM"; it reads as a blank.
+        QString text = DateTimeWithSecondsText(t, c.locale);
+        text.replace(QChar(0x202F), QLatin1Char(' '));
+        EXPECT_EQ(text.toStdString(), std::string(c.text)) << c.locale.name().toStdString();
+    }
+}

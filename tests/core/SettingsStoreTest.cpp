@@ -57,3 +57,18 @@ TEST(SettingsStore, WritesNumbersFlagsAndRealsAsText) {
     EXPECT_EQ(store.Read(QStringLiteral("Operation"), QStringLiteral("Session"), {}), QStringLiteral("42"));
     EXPECT_EQ(store.Read(QStringLiteral("Start Up"), QStringLiteral("Zoom"), {}), QStringLiteral("0.5"));
 }
+
+TEST(SettingsStore, AStoreThatCannotBeWrittenSaysSo) {
+    TempFolder folder;
+    IniSettingsStore writable(folder.File(QStringLiteral("horolan.ini")));
+    writable.Write(QStringLiteral("Operation"), QStringLiteral("Logging"), QStringLiteral("True"));
+    EXPECT_FALSE(writable.WriteFailed());
+
+    // Its folder is a file: nothing can be created there, whoever runs the test.
+    WriteFileBytes(folder.File(QStringLiteral("blocked")), "not a folder");
+    IniSettingsStore blocked(folder.File(QStringLiteral("blocked/horolan.ini")));
+    EXPECT_FALSE(blocked.WriteFailed());
+    blocked.Write(QStringLiteral("Operation"), QStringLiteral("Logging"), QStringLiteral("True"));
+    EXPECT_TRUE(blocked.WriteFailed());
+    EXPECT_EQ(blocked.Location(), folder.File(QStringLiteral("blocked/horolan.ini")));
+}

@@ -1,10 +1,11 @@
 // Logs a session as a user would and types its description key by key, telling its parent on
 // standard output each time a write has been acknowledged, until it is killed.
 //
-//   horolan_logging_child <settings.ini> <seed>
+//   horolan_logging_child <settings.ini> <seed> [<keys before closing>]
 //
 // Output lines: "SESSION <n>" once the session is logged on; "ACK <length>" after each keystroke
-// whose description write has returned.
+// whose description write has returned. Given a number of keys, it then closes the window as the
+// close box does ("CLOSING", then "CLOSED" once the file is closed and compacted).
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <cstdio>
 
 #include "app/AppState.h"
+#include "app/Termination.h"
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
@@ -33,6 +35,7 @@ class AnsweringDialogs final : public Dialogs {
     std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
     std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
     void ShowModal(QWidget&) override {}
+    void ShowHelp(const QString&) override {}
 };
 
 void Say(const char* what, qint64 value) {
@@ -48,13 +51,17 @@ int main(int argc, char* argv[]) {
     if (argc < 3) {
         return 2;
     }
+    const qint64 keysBeforeClosing = argc > 3 ? QByteArray(argv[3]).toLongLong() : -1;
     IniSettingsStore settings(QString::fromLocal8Bit(argv[1]));
     QRandomGenerator random(static_cast<quint32>(QByteArray(argv[2]).toUInt()));
     AppState state;
     SystemClock clock;
     AnsweringDialogs dialogs;
     frmMain window(state, settings, dialogs, clock);
+    Say("STARTING", 0);
     window.Load();
+    // SIGTERM and SIGINT close the window as the program's own watch does; "ENDED" then follows.
+    TerminationWatch watch(window);
 
     auto* logIn = window.findChild<QToolButton*>(QStringLiteral("comLogIn"));
     auto* description = window.findChild<QPlainTextEdit*>(QStringLiteral("SessionDescription"));
@@ -73,11 +80,21 @@ int main(int argc, char* argv[]) {
     static const QString text =
         QStringLiteral("Pruned the hedges, fixed the shed door; ordered 12 bags of compost. ");
     for (qint64 typed = 0;; ++typed) {
+        if (typed == keysBeforeClosing) {
+            Say("CLOSING", typed);
+            window.close();
+            Say("CLOSED", typed);
+            return 0;
+        }
         const QChar c = text[static_cast<qsizetype>(typed % text.size())];
         QTest::keyClick(description, c.toLatin1());
         Say("ACK", description->toPlainText().size());
         if (random.bounded(8) == 0) {
             QCoreApplication::processEvents();  // let timers and repaints run between keys now and then
+            if (!state.CurrentDb) {
+                Say("ENDED", typed);
+                return 0;
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +10,10 @@
 
 #include "FixtureBuilder.h"
 #include "TempFolder.h"
+#include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 #include "db/LogSyncer.h"
+#include "db/StoreError.h"
 #include "db/Workspace.h"
 
 namespace {
@@ -164,4 +167,55 @@ TEST(DeferredSync, AfterAFailedFlushTheNextCommitSyncsBeforeItReturns) {
     EXPECT_EQ(flushes.load(), 2);
     type(QStringLiteral("abcd"));
     EXPECT_EQ(sessions->Field(QStringLiteral("Memo")).ToText(), QStringLiteral("abcd"));
+}
+
+namespace {
+
+// Refuses to set synchronous back to FULL while `refuse` is set, as a failing engine would.
+int RefuseFullSync(void* refuse, int action, const char* name, const char* value, const char*, const char*) {
+    if (*static_cast<bool*>(refuse) && action == SQLITE_PRAGMA && name && value &&
+        QByteArray(name).compare("synchronous", Qt::CaseInsensitive) == 0 &&
+        QByteArray(value).compare("FULL", Qt::CaseInsensitive) == 0) {
+        return SQLITE_DENY;
+    }
+    return SQLITE_OK;
+}
+
+qint64 SyncMode(Connection& connection) {
+    Statement st = connection.Prepare(std::string("PRAGMA synchronous"));
+    return st.Step() ? st.Long(0) : -1;
+}
+
+}  // namespace
+
+// After a deferred commit the connection must wait for the disk again. If it cannot be put back,
+// the next commit that must sync before it returns fails instead of quietly not syncing.
+TEST(DeferredSync, AFailedReturnToFullSyncIsMendedOrTheNextCommitFails) {
+    TempFolder folder;
+    const QString path = folder.File(QStringLiteral("work.mdb"));
+    FixtureBuilder fixture(path);
+    const qint64 session = AddOneSession(fixture);
+    auto connection = fixture.Db().SharedConnection();
+    bool refuse = false;
+    sqlite3_set_authorizer(connection->Handle(), RefuseFullSync, &refuse);
+    auto sessions = OpenSessionsTable(fixture.Db());
+    sessions->Seek(session);
+    const auto write = [&](const QString& text, Recordset::Sync sync) {
+        sessions->Edit();
+        sessions->SetField(QStringLiteral("Memo"), text);
+        sessions->Update(sync);
+    };
+
+    refuse = true;
+    write(QStringLiteral("deferred"), Recordset::Sync::RightAfter);  // its own change is kept
+    EXPECT_THROW(write(QStringLiteral("must sync"), Recordset::Sync::BeforeReturn), StoreError);
+    sessions->CancelUpdate();
+    EXPECT_EQ(sessions->Field(QStringLiteral("Memo")).ToText(), QStringLiteral("deferred"));
+
+    refuse = false;
+    write(QStringLiteral("synced"), Recordset::Sync::BeforeReturn);
+    EXPECT_EQ(SyncMode(*connection), 2) << "FULL";
+    EXPECT_EQ(sessions->Field(QStringLiteral("Memo")).ToText(), QStringLiteral("synced"));
+    sqlite3_set_authorizer(connection->Handle(), nullptr, nullptr);
+    connection->WaitForDeferredSync();
 }

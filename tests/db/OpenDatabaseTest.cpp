@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include "ChildProcess.h"
@@ -10,6 +11,7 @@
 #include "TempFolder.h"
 #include "Unprivileged.h"
 #include "db/DatabaseFiles.h"
+#include "db/FileCopy.h"
 #include "db/StoreError.h"
 #include "db/Workspace.h"
 
@@ -182,4 +184,75 @@ TEST(OpenDatabase, TellsAMissingTableFromAFileThatCannotBeOpened) {
         EXPECT_EQ(error.Number(), StoreErrorCode::TableMissing);
         EXPECT_TRUE(error.Message().contains(QLatin1String("Sessions")));
     }
+}
+
+namespace {
+
+// The state a checkpoint leaves when it is killed after writing the first page: the header counts
+// the pages of the grown database, the file still has its old length, and the log beside it holds
+// every page that was being copied back.
+QString MakeInterruptedCheckpoint(const TempFolder& folder, qint64* sessionsWritten) {
+    const QString path = MakeHorolanDatabase(folder, QStringLiteral("interrupted.mdb"));
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 400; ++i) {
+        const QString sql = QStringLiteral(
+                                "INSERT INTO Sessions (SessProj, DateOn, DateOff, Memo) VALUES "
+                                "(1, '2026-02-%1 %2:00:00', NULL, '%3')")
+                                .arg(1 + i / 24, 2, 10, QLatin1Char('0'))
+                                .arg(i % 24, 2, 10, QLatin1Char('0'))
+                                .arg(QString(300, QLatin1Char('b' + i % 20)));
+        EXPECT_EQ(sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    const QByteArray before = ReadFileBytes(path);
+    const QByteArray log = ReadFileBytes(path + QStringLiteral("-wal"));
+    sqlite3_exec(raw, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    const QByteArray after = ReadFileBytes(path);
+    sqlite3_close(raw);
+    const int pageSize = 4096;
+    EXPECT_GT(after.size(), before.size() + 10 * pageSize);
+    WriteFileBytes(path, after.left(pageSize) + before.mid(pageSize));
+    WriteFileBytes(path + QStringLiteral("-wal"), log);
+    QFile::remove(path + QStringLiteral("-shm"));
+    *sessionsWritten = 3 + 400;
+    return path;
+}
+
+}  // namespace
+
+TEST(OpenDatabase, ADatabaseWhoseCheckpointWasInterruptedOpensWithEveryRow) {
+    TempFolder folder;
+    qint64 sessions = 0;
+    const QString path = MakeInterruptedCheckpoint(folder, &sessions);
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+
+    // A copy taken from it holds every row too, and so does the file itself once opened and closed.
+    const QString copy = folder.File(QStringLiteral("copy.mdb"));
+    EXPECT_EQ(CopyDatabaseFile(path, copy), std::nullopt);
+    EXPECT_EQ(CountRows(copy, QStringLiteral("Sessions")), sessions);
+    {
+        auto db = Workspace::OpenDatabase(path);
+        auto table = OpenSessionsTable(*db);
+        EXPECT_EQ(table->RecordCount(), sessions);
+        db->Close();
+    }
+    EXPECT_EQ(CountRows(path, QStringLiteral("Sessions")), sessions);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+}
+
+TEST(OpenDatabase, ADatabaseCutShortWithNoLogBesideItIsStillRefusedClearly) {
+    TempFolder folder;
+    qint64 sessions = 0;
+    const QString path = MakeInterruptedCheckpoint(folder, &sessions);
+    QFile::remove(path + QStringLiteral("-wal"));
+    const QByteArray before = ReadFileBytes(path);
+    const auto failure = OpenFailure(path);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Number(), SQLITE_CORRUPT);
+    EXPECT_EQ(failure->Message().toStdString(),
+              "The database file is damaged: it is shorter than its contents need.");
+    EXPECT_EQ(ReadFileBytes(path), before);
 }

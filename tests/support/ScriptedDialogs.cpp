@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QWidget>
 
 namespace {
@@ -79,8 +81,18 @@ ScriptedDialogs& ScriptedDialogs::ExpectModal(const QString& windowName,
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::ExpectHelp(const QString& helpFile) {
+    Step step;
+    step.expected.Kind = QStringLiteral("Help");
+    step.expected.Text = helpFile;
+    script_.push_back(step);
+    return *this;
+}
+
 std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& call) {
     calls_.push_back(call);
+    calls_.back().UnderWaitCursor =
+        QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     if (script_.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << Describe(call);
         return std::nullopt;
@@ -99,6 +111,9 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
             << "dialog icon";
         EXPECT_EQ(MsgButtonsName(call.Buttons).toStdString(), MsgButtonsName(want.Buttons).toStdString())
             << "dialog buttons";
+    }
+    if (call.Kind == QLatin1String("Help")) {
+        EXPECT_EQ(call.Text.toStdString(), want.Text.toStdString()) << "help file";
     }
     if (call.Kind == QLatin1String("Modal")) {
         EXPECT_EQ(call.WindowName.toStdString(), want.WindowName.toStdString()) << "modal window";
@@ -145,6 +160,13 @@ void ScriptedDialogs::ShowModal(QWidget& window) {
     if (step && step->driver) {
         step->driver(window);
     }
+}
+
+void ScriptedDialogs::ShowHelp(const QString& helpFile) {
+    DialogCall call;
+    call.Kind = QStringLiteral("Help");
+    call.Text = helpFile;
+    Next(call);
 }
 
 std::optional<FontChoice> ScriptedDialogs::ChooseFont(const FontChoice& preset) {

@@ -9,15 +9,16 @@
 
 // One dialog the program asked for, as it asked.
 struct DialogCall {
-    QString Kind;  // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Modal", "Font", "Printer"
+    QString Kind;  // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Modal", "Help", "Font", "Printer"
     QString Text;
     QString Title;
     MsgIcon Icon = MsgIcon::None;
     MsgButtons Buttons = MsgButtons::OK;
     FileDialogSetup Setup;
-    QString WindowName;   // the object name of a modal window
-    FontChoice Font;      // the font dialog's preset
-    QStringList Choices;  // the printers offered; Text holds the current one
+    QString WindowName;            // the object name of a modal window
+    bool UnderWaitCursor = false;  // asked in the middle of a long action
+    FontChoice Font;               // the font dialog's preset
+    QStringList Choices;           // the printers offered; Text holds the current one
 };
 
 // Plays the answers a test scripted, in order, and records every call. A call the script did not
@@ -38,6 +39,9 @@ class ScriptedDialogs final : public Dialogs {
     ScriptedDialogs& ExpectPrinter(std::optional<QString> answer);
     ScriptedDialogs& ExpectModal(const QString& windowName, std::function<void(QWidget&)> driver);
 
+    // The help asked for at the contents of this file.
+    ScriptedDialogs& ExpectHelp(const QString& helpFile = QStringLiteral("horolan.hlp"));
+
     const std::vector<DialogCall>& Calls() const { return calls_; }
     bool Finished() const { return script_.empty(); }
 
@@ -47,6 +51,7 @@ class ScriptedDialogs final : public Dialogs {
     std::optional<QString> OpenFileName(const FileDialogSetup& setup) override;
     std::optional<QString> SaveFileName(const FileDialogSetup& setup) override;
     void ShowModal(QWidget& window) override;
+    void ShowHelp(const QString& helpFile) override;
     std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
     std::optional<QString> ChoosePrinter(const QStringList& choices, const QString& current) override;
 

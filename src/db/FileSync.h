@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The file-system calls that keep a database whole across a crash or a power cut. Everything
+// platform-specific about files lives here: this is the POSIX form; a Windows form
+// (FlushFileBuffers, CreateHardLinkW, MoveFileExW with MOVEFILE_REPLACE_EXISTING |
+// MOVEFILE_WRITE_THROUGH) and a macOS form (F_FULLFSYNC) would sit beside it.
+
+// Flushes a file, or a folder's entries, to disk; false when that failed.
+bool SyncFile(const QString& path);
+bool SyncFolder(const QString& folder);
+// Flushes an open file by its descriptor.
+bool SyncDescriptor(int descriptor);
+
+// Gives `existing` a second name; false where the file system has no hard links.
+bool HardLink(const QString& existing, const QString& newName);
+
+// Puts `source` in the place of `target` in one step, replacing any file there: a reader sees the
+// old file or the new one, never neither. The system's description of the failure, or nothing.
+std::optional<QString> ReplaceByRename(const QString& source, const QString& target);
+
+// Removes the files SQLite may keep beside a database (its log and journal), so that no stale log
+// is replayed into another file put under that name.
+void RemoveCompanionFiles(const QString& path);

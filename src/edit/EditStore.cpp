@@ -1,0 +1,153 @@
+#include "EditStore.h"
+
+#include "db/Schema.h"
+#include "db/StoreError.h"
+
+namespace EditStore {
+
+namespace {
+
+Statement Query(Database& db, const QString& sql) {
+    return db.SharedConnection()->Prepare(sql);
+}
+
+QString CounterOf(const QString& table) {
+    const TableDef* def = FindTableDef(table);
+    if (def == nullptr) {
+        throw StoreError(StoreErrorCode::TableMissing, QStringLiteral("There is no table %1.").arg(table));
+    }
+    return QuoteName(def->CounterField().Name);
+}
+
+std::optional<qint64> OneKey(Database& db, const QString& sql, const Value& value) {
+    Statement st = Query(db, sql);
+    st.Bind(1, value);
+    if (!st.Step()) {
+        return std::nullopt;
+    }
+    return st.Long(0);
+}
+
+std::optional<QString> OneText(Database& db, const QString& sql, qint64 key) {
+    Statement st = Query(db, sql);
+    st.Bind(1, key);
+    if (!st.Step()) {
+        return std::nullopt;
+    }
+    return st.Text(0);
+}
+
+}  // namespace
+
+QStringList ClientNames(Database& db) {
+    QStringList names;
+    Statement st = Query(db, QStringLiteral("SELECT Client FROM Clients ORDER BY ClientNo"));
+    while (st.Step()) {
+        names << st.Text(0);
+    }
+    return names;
+}
+
+std::vector<ProjectEntry> ProjectsByNumber(Database& db) {
+    std::vector<ProjectEntry> projects;
+    Statement st = Query(db, QStringLiteral("SELECT ProjectNo, ProjTitle FROM Projects ORDER BY ProjectNo"));
+    while (st.Step()) {
+        projects.push_back({st.Long(0), st.Text(1)});
+    }
+    return projects;
+}
+
+QStringList TitlesInTitleOrder(Database& db) {
+    QStringList titles;
+    Statement st = Query(db, QStringLiteral("SELECT ProjTitle FROM Projects ORDER BY ProjTitle, ProjectNo"));
+    while (st.Step()) {
+        titles << st.Text(0);
+    }
+    return titles;
+}
+
+std::optional<QString> ClientName(Database& db, qint64 clientNo) {
+    return OneText(db, QStringLiteral("SELECT Client FROM Clients WHERE ClientNo = ?1"), clientNo);
+}
+
+std::optional<qint64> ClientNumber(Database& db, const QString& name) {
+    return OneKey(db, QStringLiteral("SELECT ClientNo FROM Clients WHERE Client = ?1"), name);
+}
+
+std::optional<QString> ProjectTitle(Database& db, qint64 projectNo) {
+    return OneText(db, QStringLiteral("SELECT ProjTitle FROM Projects WHERE ProjectNo = ?1"), projectNo);
+}
+
+std::optional<qint64> ProjectNumber(Database& db, const QString& title) {
+    return OneKey(db, QStringLiteral("SELECT ProjectNo FROM Projects WHERE ProjTitle = ?1"), title);
+}
+
+bool ProjectHasSessions(Database& db, qint64 projectNo) {
+    return OneKey(db, QStringLiteral("SELECT SessionNo FROM Sessions WHERE SessProj = ?1 LIMIT 1"), projectNo)
+        .has_value();
+}
+
+std::optional<qint64> SessionProject(Database& db, qint64 sessionNo) {
+    return OneKey(
+        db, QStringLiteral("SELECT SessProj FROM Sessions WHERE SessionNo = ?1 AND SessProj IS NOT NULL"),
+        sessionNo);
+}
+
+qint64 PositionOf(Database& db, const QString& table, qint64 key) {
+    const QString counter = CounterOf(table);
+    Statement st =
+        Query(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <= ?1").arg(QuoteName(table), counter));
+    st.Bind(1, key);
+    st.Step();
+    return st.Long(0);
+}
+
+std::optional<qint64> NextKey(Database& db, const QString& table, qint64 key) {
+    const QString counter = CounterOf(table);
+    return OneKey(
+        db,
+        QStringLiteral("SELECT %2 FROM %1 WHERE %2 > ?1 ORDER BY %2 LIMIT 1").arg(QuoteName(table), counter),
+        key);
+}
+
+std::optional<qint64> PreviousKey(Database& db, const QString& table, qint64 key) {
+    const QString counter = CounterOf(table);
+    return OneKey(db,
+                  QStringLiteral("SELECT %2 FROM %1 WHERE %2 < ?1 ORDER BY %2 DESC LIMIT 1")
+                      .arg(QuoteName(table), counter),
+                  key);
+}
+
+qint64 EnsureNoClient(Database& db) {
+    if (const auto found = ClientNumber(db, kNoClient)) {
+        return *found;
+    }
+    auto clients = db.OpenTable(QStringLiteral("Clients"), QStringLiteral("ClientID"));
+    clients->AddNew();
+    clients->SetField(QStringLiteral("Client"), kNoClient);
+    clients->Update();
+    return clients->LastModified();
+}
+
+qint64 EnsureNoProjectAllocated(Database& db) {
+    if (const auto found = ProjectNumber(db, kNoProjectAllocated)) {
+        return *found;
+    }
+    const qint64 noClient = EnsureNoClient(db);
+    auto projects = db.OpenTable(QStringLiteral("Projects"), QStringLiteral("ProjectID"));
+    projects->AddNew();
+    projects->SetField(QStringLiteral("ProjTitle"), kNoProjectAllocated);
+    projects->SetField(QStringLiteral("ProjClient"), noClient);
+    projects->Update();
+    return projects->LastModified();
+}
+
+QString ProjectSessionsQuery() {
+    return QStringLiteral("SELECT SessionNo FROM Sessions WHERE SessProj = ?1 ORDER BY DateOn");
+}
+
+std::unique_ptr<Dynaset> OpenProjectSessions(Database& db, qint64 projectNo) {
+    return db.OpenDynaset(QStringLiteral("Sessions"), ProjectSessionsQuery(), {Value(projectNo)});
+}
+
+}  // namespace EditStore

@@ -1,0 +1,386 @@
+#include "editForm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+
+#include "app/AppState.h"
+#include "app/MainWindowRoutines.h"
+#include "core/DateFormat.h"
+#include "db/Dynaset.h"
+#include "db/StoreError.h"
+#include "db/TableRecordset.h"
+#include "edit/EditStore.h"
+
+namespace {
+
+QLabel* LabelBox(QWidget* parent, const char* name, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QString DateForm(const Value& value) {
+    return value.IsDate() ? DateTimeWithSecondsText(value.ToDate()) : QString();
+}
+
+}  // namespace
+
+editForm::editForm(const WindowContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      state_(context.State),
+      context_(context) {
+    setObjectName(QStringLiteral("editForm"));
+    setWindowTitle(QStringLiteral("Horolan Edit"));
+    // Closing this window returns to the main window; it never ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    BuildControls();
+    ConnectHandlers();
+    PlaceControls();
+    Form_Load();
+}
+
+editForm::~editForm() = default;
+
+void editForm::BuildControls() {
+    TabStrip1 = new QTabBar(this);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    TabStrip1->setDrawBase(false);
+    TabStrip1->setExpanding(false);
+    const struct {
+        const char* caption;
+        const char* key;
+        const char* tip;
+    } tabs[] = {{"&Client Table", "Client", "Edit Client Table"},
+                {"&Project Table", "Project", "Edit Project Table"},
+                {"&Session Table", "Session", "Edit Session Table"}};
+    for (const auto& tab : tabs) {
+        const int index = TabStrip1->addTab(QString::fromLatin1(tab.caption));
+        TabStrip1->setTabData(index, QString::fromLatin1(tab.key));
+        TabStrip1->setTabToolTip(index, QString::fromLatin1(tab.tip));
+    }
+    TabPage = new QFrame(this);
+    TabPage->setObjectName(QStringLiteral("TabPage"));
+    TabPage->setFrameShape(QFrame::StyledPanel);
+    TabPage->setFrameShadow(QFrame::Raised);
+
+    Text1 = LabelBox(this, "Text1", Qt::AlignRight);
+    Text2 = LabelBox(this, "Text2", Qt::AlignRight);
+    Text3 = LabelBox(this, "Text3", Qt::AlignRight);
+    Text4 = LabelBox(this, "Text4", Qt::AlignRight);
+    Text5 = LabelBox(this, "Text5", Qt::AlignRight);
+
+    ClientEditText = new QLineEdit(this);
+    ClientEditText->setObjectName(QStringLiteral("ClientEditText"));
+    DataClient = new DataControl(this);
+    DataClient->setObjectName(QStringLiteral("DataClient"));
+    DataClient->SetCaption(QStringLiteral("Clients"));
+
+    ClientDb1 = new QComboBox(this);
+    ClientDb1->setObjectName(QStringLiteral("ClientDb1"));
+    ProjectEditText = new QLineEdit(this);
+    ProjectEditText->setObjectName(QStringLiteral("ProjectEditText"));
+    DataProject = new DataControl(this);
+    DataProject->setObjectName(QStringLiteral("DataProject"));
+
+    SessionProjectList = new QComboBox(this);
+    SessionProjectList->setObjectName(QStringLiteral("SessionProjectList"));
+    DateOn = new QLineEdit(this);
+    DateOn->setObjectName(QStringLiteral("DateOn"));
+    DateOn->setReadOnly(true);
+    DateOff = new QLineEdit(this);
+    DateOff->setObjectName(QStringLiteral("DateOff"));
+    DateOff->setReadOnly(true);
+    Description = new QPlainTextEdit(this);
+    Description->setObjectName(QStringLiteral("Description"));
+    Description->setReadOnly(true);
+    Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DataSession = new DataControl(this);
+    DataSession->setObjectName(QStringLiteral("DataSession"));
+    ETimeLbl = LabelBox(this, "ETimeLbl", Qt::AlignHCenter);
+    ETimeLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // its place runs under the box below it
+    ETimeLbl->setText(QStringLiteral("Elapsed Time"));
+    ETime = new QLineEdit(this);
+    ETime->setObjectName(QStringLiteral("ETime"));
+    ETime->setReadOnly(true);
+    ETime->setAlignment(Qt::AlignCenter);
+
+    for (int i = 0; i < 2; ++i) {
+        DeleteCurrentRecord[static_cast<std::size_t>(i)] =
+            Button(this, QStringLiteral("DeleteCurrentRecord(%1)").arg(i), QStringLiteral("&Delete Record"));
+        AddNewRecord[static_cast<std::size_t>(i)] =
+            Button(this, QStringLiteral("AddNewRecord(%1)").arg(i), QStringLiteral("&Add Record"));
+    }
+    sscomDelete = Button(this, QStringLiteral("sscomDelete"), QStringLiteral("&Delete Record"));
+    sscomEdit = Button(this, QStringLiteral("sscomEdit"), QStringLiteral("&Edit Record"));
+    const QString exitCaptions[] = {QStringLiteral("E&xit Editing"), QStringLiteral("Exit Editing"),
+                                    QStringLiteral("E&xit Editing")};
+    for (int i = 0; i < 3; ++i) {
+        QPushButton* b = Button(this, QStringLiteral("SSCommand1(%1)").arg(i), exitCaptions[i]);
+        QFont font = b->font();
+        font.setBold(true);
+        b->setFont(font);
+        // Enter on an Exit Editing button closes the window, as a click does.
+        b->setAutoDefault(true);
+        SSCommand1[static_cast<std::size_t>(i)] = b;
+    }
+    // The tab page lies under every control.
+    TabPage->lower();
+
+    DataClient->Bind(ClientEditText, QStringLiteral("Client"));
+    DataProject->Bind(ProjectEditText, QStringLiteral("ProjTitle"));
+    DataSession->Bind(DateOn, QStringLiteral("DateOn"), DateForm);
+    DataSession->Bind(DateOff, QStringLiteral("DateOff"), DateForm);
+    DataSession->Bind(Description, QStringLiteral("Memo"));
+
+    ClientEditText->installEventFilter(this);
+    ProjectEditText->installEventFilter(this);
+}
+
+void editForm::ConnectHandlers() {
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int index) {
+        // A click on the tab already chosen changes nothing, as the strip reports no new choice.
+        if (index == TabStrip1->currentIndex()) {
+            TabStrip1_Click();
+        }
+    });
+    connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
+    DataClient->BeforeMove = [this](DataControl::Action action, bool& save) {
+        DataClient_BeforeMove(action, save);
+    };
+    DataProject->BeforeMove = [this](DataControl::Action action, bool& save) {
+        DataProject_BeforeMove(action, save);
+    };
+    DataClient->Moved = [this](DataControl::Action action) {
+        Navigator_Moved(DataClient, state_.ClientPosition, action);
+    };
+    DataProject->Moved = [this](DataControl::Action action) {
+        Navigator_Moved(DataProject, state_.ProjectPosition, action);
+    };
+    DataSession->Moved = [this](DataControl::Action action) {
+        Navigator_Moved(DataSession, state_.SessionPosition, action);
+    };
+    // A stored rename shows at once in the lists that name the row.
+    DataClient->Written = [this] { UpdateClientDB1List(); };
+    DataProject->Written = [this] { UpdateSessionProjectList(); };
+    DataClient->WriteFailed = [this](const StoreError& error) {
+        TellAlteration(error, QStringLiteral("Database Alteration"));
+    };
+    DataProject->WriteFailed = DataClient->WriteFailed;
+    connect(ClientDb1, &QComboBox::activated, this, [this](int index) { ClientDb1_Click(index); });
+    connect(SessionProjectList, &QComboBox::activated, this, [this] { SessionProjectList_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(AddNewRecord[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { AddNewRecord_Click(i); });
+        connect(DeleteCurrentRecord[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { DeleteCurrentRecord_Click(i); });
+    }
+    connect(sscomDelete, &QPushButton::clicked, this, [this] { sscomDelete_Click(); });
+    connect(sscomEdit, &QPushButton::clicked, this, [this] { sscomEdit_Click(); });
+    for (QPushButton* exit : SSCommand1) {
+        connect(exit, &QPushButton::clicked, this, [this] { close(); });
+    }
+}
+
+void editForm::CentreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+// Opening: every step that can fail is tried and its failure passed over.
+void editForm::Form_Load() {
+    state_.SessionEditShown = false;
+    CentreOnScreen();
+    state_.SuppressEditEvents = true;
+    NewRecord = false;
+    OpenNavigators();
+    UpdateSessionProjectList();
+    UpdateClientDB1List();
+    SelectProjectSessions();
+    state_.SuppressEditEvents = false;
+    WriteDataControlCaption(DataSession, state_.SessionPosition);
+    WriteElapsedTime();
+}
+
+void editForm::OpenNavigators() {
+    if (!state_.CurrentDb) {
+        WriteDataControlCaption(DataClient, 0);
+        return;
+    }
+    Database& db = *state_.CurrentDb;
+    // The placeholder client is there before anything needs it.
+    PassOver([&] { EditStore::EnsureNoClient(db); });
+    PassOver([&] { clients_ = db.OpenTable(QStringLiteral("Clients"), QStringLiteral("ClientID")); });
+    PassOver([&] { projects_ = db.OpenTable(QStringLiteral("Projects"), QStringLiteral("ProjectID")); });
+    const auto open = [this](DataControl* navigator, TableRecordset* rs, qint32& position) {
+        navigator->SetRecordset(rs);
+        if (rs != nullptr) {
+            PassOver([&] { rs->MoveFirst(); });
+        }
+        navigator->UpdateControls();
+        position = 1;
+        state_.SuppressEditEvents = false;
+        WriteDataControlCaption(navigator, position);
+        state_.SuppressEditEvents = true;
+    };
+    open(DataClient, clients_.get(), state_.ClientPosition);
+    open(DataProject, projects_.get(), state_.ProjectPosition);
+}
+
+void editForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!activatedOnce_) {
+        activatedOnce_ = true;
+        Form_Activate();
+    }
+}
+
+// The window's own activation: after it is first shown and after the session editor closes, never
+// after a message box.
+void editForm::Form_Activate() {
+    if (!state_.SessionEditShown) {
+        const QSignalBlocker quiet(TabStrip1);
+        TabStrip1->setCurrentIndex(0);
+        TabStrip1_Click();
+    }
+    context_.Main.SetMainWindowVisible(false);
+}
+
+void editForm::HideControls() {
+    QWidget* const hidden[] = {
+        ClientDb1,     ProjectEditText,    DataProject, AddNewRecord[1], DeleteCurrentRecord[1],
+        SSCommand1[1], ClientEditText,     DataClient,  AddNewRecord[0], DeleteCurrentRecord[0],
+        SSCommand1[0], SessionProjectList, ETime,       ETimeLbl,        DateOn,
+        DateOff,       Description,        DataSession, sscomDelete,     sscomEdit,
+        SSCommand1[2]};
+    for (QWidget* w : hidden) {
+        w->setVisible(false);
+    }
+    QWidget* const untabbed[] = {
+        ClientEditText,  AddNewRecord[0], DeleteCurrentRecord[0], SSCommand1[0], ClientDb1,
+        ProjectEditText, AddNewRecord[1], DeleteCurrentRecord[1], SSCommand1[1], SessionProjectList,
+        sscomDelete,     sscomEdit,       SSCommand1[2]};
+    for (QWidget* w : untabbed) {
+        w->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
+void editForm::TabStrip1_Click() {
+    const int tab = TabStrip1->currentIndex() + 1;
+    struct TabControls {
+        std::vector<QWidget*> Shown;
+        std::vector<QWidget*> Tabbed;
+        const char* Labels[5];
+    };
+    const TabControls tabs[] = {
+        {{ClientEditText, DataClient, AddNewRecord[0], DeleteCurrentRecord[0], SSCommand1[0]},
+         {ClientEditText, AddNewRecord[0], DeleteCurrentRecord[0], SSCommand1[0]},
+         {"", "Client", "", "", ""}},
+        {{ClientDb1, ProjectEditText, DataProject, AddNewRecord[1], DeleteCurrentRecord[1], SSCommand1[1]},
+         {ClientDb1, ProjectEditText, AddNewRecord[1], DeleteCurrentRecord[1], SSCommand1[1]},
+         {"Client", "Project", "", "", ""}},
+        {{SessionProjectList, DateOn, DateOff, Description, DataSession, sscomDelete, sscomEdit,
+          SSCommand1[2], ETime, ETimeLbl},
+         {SessionProjectList, sscomDelete, sscomEdit, SSCommand1[2]},
+         {"Project", "Date On", "Description", "", "Off"}},
+    };
+    if (tab < 1 || tab > 3) {
+        return;
+    }
+    HideControls();
+    const TabControls& chosen = tabs[tab - 1];
+    for (QWidget* w : chosen.Shown) {
+        w->setVisible(true);
+    }
+    for (std::size_t i = 0; i < chosen.Tabbed.size(); ++i) {
+        chosen.Tabbed[i]->setFocusPolicy(Qt::StrongFocus);
+        if (i > 0) {
+            setTabOrder(chosen.Tabbed[i - 1], chosen.Tabbed[i]);
+        }
+    }
+    QLabel* const labels[] = {Text1, Text2, Text3, Text4, Text5};
+    for (int i = 0; i < 5; ++i) {
+        labels[i]->setText(QString::fromLatin1(chosen.Labels[i]));
+    }
+    // The keyboard starts in the tab's first control, unless the user is on the tab strip itself.
+    if (!TabStrip1->hasFocus()) {
+        chosen.Tabbed.front()->setFocus();
+    }
+}
+
+void editForm::WriteDataControlCaption(DataControl* obj, qint64 count) {
+    if (state_.SuppressEditEvents) {
+        return;
+    }
+    const qint64 records = obj->RecordCount();
+    obj->SetCaption(records != 0 ? QStringLiteral("Record %1 of %2").arg(count).arg(records)
+                                 : QStringLiteral("No Records"));
+}
+
+void editForm::closeEvent(QCloseEvent* event) {
+    if (unloaded_ || Form_Unload()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// Closing: a rename still typed in a name box gets its question first; when its write is refused
+// the window stays open with the text as typed.
+bool editForm::Form_Unload() {
+    if (!DataClient->SettlePending(DataControl::Unload) || !DataProject->SettlePending(DataControl::Unload)) {
+        return false;
+    }
+    unloaded_ = true;
+    if (!state_.IsLogging) {
+        context_.Main.UpdateProjectList();
+    }
+    DataSession->SetRecordset(nullptr);
+    SessionEditRS.reset();
+    // The main window is shown before this one hides, so the program always has a window open.
+    context_.Main.SetMainWindowVisible(true);
+    return true;
+}
+
+bool editForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == ClientEditText) {
+                NameBox_Enter(DataClient);
+                return true;
+            }
+            if (watched == ProjectEditText) {
+                NameBox_Enter(DataProject);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "app/WindowContext.h"
+#include "edit/DataControl.h"
+
+class Dynaset;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+class StoreError;
+class TableRecordset;
+
+// The edit window: one tab each for the clients, the projects and the sessions of the current
+// database, each with its record navigator, the box bound to the row's name and the tab's buttons.
+// Loaded afresh each time it is opened, modal, with the main window hidden while it is shown.
+class editForm : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit editForm(const WindowContext& context, QWidget* parent = nullptr);
+    ~editForm() override;
+
+    // Public routines, in their declared order.
+    void WriteDataControlCaption(DataControl* obj, qint64 count);
+    void UpdateClientDB1List();
+    // Deals with the rows that pointed at a deleted client (Index 0: its projects pass to the client
+    // SubstCl) or project (Index 1: its sessions pass to the project SubstCl, or are deleted when
+    // SubstCl is 0). Runs inside the deletion's transaction; raises StoreError when a statement fails.
+    void UpdateProjectRecordsOnDelete(int Index, qint64 Orig, qint64 SubstCl);
+    int AddRecord(DataControl* obj, int iKey);
+    void UpdateSessionProjectList();
+    void SelectProjectSessions();
+    void TabStrip1_Click();
+    void HideControls();
+    void WriteElapsedTime();
+    // The session editor's closing step: the session tab lists the project of this session, with
+    // the session current.
+    void ShowEditedSession(qint64 sessionNo);
+
+    // Public variables.
+    bool NewRecord = false;
+    // The sessions listed on the session tab; DataSession shows them.
+    std::unique_ptr<Dynaset> SessionEditRS;
+
+    // The project whose sessions are listed, if any.
+    std::optional<qint64> ListedProject() const { return listedProject_; }
+
+    // Controls.
+    QTabBar* TabStrip1;
+    QFrame* TabPage;
+    QLabel* Text1;
+    QLabel* Text2;
+    QLabel* Text3;
+    QLabel* Text4;
+    QLabel* Text5;
+    QLineEdit* ClientEditText;
+    DataControl* DataClient;
+    QComboBox* ClientDb1;
+    QLineEdit* ProjectEditText;
+    DataControl* DataProject;
+    QComboBox* SessionProjectList;
+    QLineEdit* DateOn;
+    QLineEdit* DateOff;
+    QPlainTextEdit* Description;
+    DataControl* DataSession;
+    QLabel* ETimeLbl;
+    QLineEdit* ETime;
+    std::array<QPushButton*, 2> DeleteCurrentRecord;
+    std::array<QPushButton*, 2> AddNewRecord;
+    QPushButton* sscomDelete;
+    QPushButton* sscomEdit;
+    std::array<QPushButton*, 3> SSCommand1;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Building the window.
+    void BuildControls();
+    void ConnectHandlers();
+    void PlaceControls();
+    void CentreOnScreen();
+
+    // Opening, activation and closing.
+    void Form_Load();
+    void Form_Activate();
+    bool Form_Unload();
+    void OpenNavigators();
+
+    // Client and project maintenance.
+    void DataClient_BeforeMove(DataControl::Action action, bool& save);
+    void DataProject_BeforeMove(DataControl::Action action, bool& save);
+    void Navigator_Moved(DataControl* obj, qint32& position, DataControl::Action action);
+    void ShowProjectClient();
+    void NameBox_Enter(DataControl* obj);
+    void ClientDb1_Click(int index);
+    void AddNewRecord_Click(int Index);
+    void DeleteCurrentRecord_Click(int Index);
+    bool CurrentClientIsPlaceholder();
+    void TellAlteration(const StoreError& error, const QString& title);
+
+    // The session list.
+    void SessionProjectList_Click();
+    void ReadSessions(qint64 projectNo);
+    void sscomDelete_Click();
+    void sscomEdit_Click();
+    void SetSessionPositionTo(qint64 sessionNo);
+
+    AppState& state_;
+    WindowContext context_;
+    std::unique_ptr<TableRecordset> clients_;   // DataClient's rows, in counter order
+    std::unique_ptr<TableRecordset> projects_;  // DataProject's rows, in counter order
+    std::optional<qint64> listedProject_;
+    bool unloaded_ = false;
+    bool activatedOnce_ = false;
+};

@@ -1,0 +1,355 @@
+// Adding, renaming, moving and deleting clients and projects.
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/AppState.h"
+#include "core/Dialogs.h"
+#include "db/Schema.h"
+#include "db/StoreError.h"
+#include "db/TableRecordset.h"
+#include "edit/ComboText.h"
+#include "edit/EditStore.h"
+#include "edit/editForm.h"
+
+namespace {
+
+const QString DeleteRecordTitle = QStringLiteral("Delete Record");
+
+bool IsNoClient(const QString& name) {
+    return name.compare(kNoClient, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void editForm::TellAlteration(const StoreError& error, const QString& title) {
+    context_.Dialog.MsgBox(error.Message(), title, MsgIcon::Exclamation, MsgButtons::OK);
+}
+
+// The stored name of the current client, not the text being typed over it.
+bool editForm::CurrentClientIsPlaceholder() {
+    bool placeholder = false;
+    PassOver([&] {
+        if (clients_ && clients_->HasCurrent()) {
+            placeholder = IsNoClient(clients_->Field(QStringLiteral("Client")).ToText());
+        }
+    });
+    return placeholder;
+}
+
+void editForm::DataClient_BeforeMove(DataControl::Action, bool& save) {
+    if (state_.SuppressEditEvents || !save) {
+        return;
+    }
+    if (CurrentClientIsPlaceholder()) {
+        save = false;  // the placeholder keeps its name
+        return;
+    }
+    if (context_.Dialog.MsgBox(QStringLiteral("Client has been altered. Save the changes?"),
+                               QStringLiteral("Database Alteration"), MsgIcon::None,
+                               MsgButtons::YesNo) != MsgResult::Yes) {
+        save = false;
+    }
+}
+
+void editForm::DataProject_BeforeMove(DataControl::Action, bool& save) {
+    if (state_.SuppressEditEvents || !save) {
+        return;
+    }
+    if (context_.Dialog.MsgBox(QStringLiteral("Project Title has been altered. Save the changes?"),
+                               QStringLiteral("Database Alteration"), MsgIcon::None,
+                               MsgButtons::YesNo) != MsgResult::Yes) {
+        save = false;
+    }
+}
+
+// Position bookkeeping after a move of one of the navigators, then what the row's arrival in its
+// bound box shows: the caption, and on the project tab the project's client, on the session tab
+// the elapsed time.
+void editForm::Navigator_Moved(DataControl* obj, qint32& position, DataControl::Action action) {
+    if (state_.SuppressEditEvents) {
+        return;
+    }
+    const qint64 count = obj->RecordCount();
+    switch (action) {
+        case DataControl::MoveFirst:
+            position = 1;
+            break;
+        case DataControl::MovePrevious:
+            position = std::max<qint32>(1, position - 1);
+            break;
+        case DataControl::MoveNext:
+            position = static_cast<qint32>(std::min<qint64>(count, position + 1));
+            break;
+        case DataControl::MoveLast:
+            position = static_cast<qint32>(count);
+            break;
+        default:
+            return;
+    }
+    NewRecord = true;
+    if (obj == DataSession) {
+        WriteDataControlCaption(DataSession, state_.SessionPosition);
+        WriteElapsedTime();
+        return;
+    }
+    if (obj == DataProject) {
+        ShowProjectClient();
+    }
+    WriteDataControlCaption(obj, position);
+    NewRecord = false;
+}
+
+// ClientDb1 names the current project's client, or "No Client" when that client is missing.
+void editForm::ShowProjectClient() {
+    QString name = kNoClient;
+    PassOver([&] {
+        if (projects_ && projects_->HasCurrent() && state_.CurrentDb) {
+            const Value client = projects_->Field(QStringLiteral("ProjClient"));
+            if (!client.IsNull()) {
+                name = EditStore::ClientName(*state_.CurrentDb, client.ToLong()).value_or(kNoClient);
+            }
+        }
+    });
+    ShowInCombo(ClientDb1, name);
+}
+
+void editForm::UpdateClientDB1List() {
+    const bool kept = state_.SuppressEditEvents;
+    state_.SuppressEditEvents = true;
+    QStringList names;
+    if (state_.CurrentDb) {
+        PassOver([&] { names = EditStore::ClientNames(*state_.CurrentDb); });
+    }
+    ClientDb1->clear();
+    ClientDb1->addItems(names);
+    if (DataProject->RecordCount() > 0) {
+        ShowProjectClient();
+    } else {
+        ShowInCombo(ClientDb1, QStringLiteral("No Project"));
+    }
+    state_.SuppressEditEvents = kept;
+}
+
+// Enter in a name box: the question, then the write that raises no before-move event.
+void editForm::NameBox_Enter(DataControl* obj) {
+    if (context_.Dialog.MsgBox(QStringLiteral("Enter pressed. Do you wish to save the modified entry?"),
+                               QStringLiteral("Data Update"), MsgIcon::None,
+                               MsgButtons::YesNo) != MsgResult::Yes) {
+        return;
+    }
+    if (obj == DataClient && CurrentClientIsPlaceholder()) {
+        obj->UpdateControls();  // the placeholder keeps its name
+        return;
+    }
+    try {
+        obj->UpdateRecord();
+    } catch (const StoreError& error) {
+        TellAlteration(error, QStringLiteral("Data Update"));
+    }
+}
+
+// Picking a client in ClientDb1 moves the current project to it at once.
+void editForm::ClientDb1_Click(int index) {
+    if (DataProject->RecordCount() == 0 || !projects_ || !state_.CurrentDb) {
+        return;
+    }
+    Database& db = *state_.CurrentDb;
+    std::optional<qint64> client;
+    PassOver([&] { client = EditStore::ClientNumber(db, ClientDb1->itemText(index)); });
+    if (!client) {
+        PassOver([&] { client = EditStore::EnsureNoClient(db); });
+        ShowInCombo(ClientDb1, kNoClient);
+    }
+    if (!client) {
+        return;
+    }
+    state_.SuppressEditEvents = true;
+    // Only the client is written: a title being typed stays in its box for its own question.
+    try {
+        projects_->Edit();
+        projects_->SetField(QStringLiteral("ProjClient"), *client);
+        projects_->Update();
+    } catch (const StoreError& error) {
+        PassOver([&] { projects_->CancelUpdate(); });
+        state_.SuppressEditEvents = false;
+        TellAlteration(error, QStringLiteral("Database Alteration"));
+        ShowProjectClient();
+        return;
+    }
+    state_.SuppressEditEvents = false;
+}
+
+void editForm::AddNewRecord_Click(int Index) {
+    DataControl* navigator = Index == 0 ? DataClient : DataProject;
+    // A rename typed before the click gets its question before the new row becomes current.
+    if (!navigator->SettlePending(DataControl::AddNew)) {
+        return;
+    }
+    const int r = AddRecord(navigator, Index);
+    if (r == -1) {
+        context_.Dialog.MsgBox(Index == 0 ? QStringLiteral("New Client record could not be added")
+                                          : QStringLiteral("New Project record could not be added"),
+                               QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK);
+        navigator->UpdateControls();
+    } else if (r > 0 && Index == 0) {
+        UpdateClientDB1List();
+        state_.ClientPosition = r;
+        DataClient->UpdateControls();
+        WriteDataControlCaption(DataClient, state_.ClientPosition);
+    } else if (r > 0) {
+        state_.ProjectPosition = r;
+        DataProject->UpdateControls();
+        WriteDataControlCaption(DataProject, state_.ProjectPosition);
+        ShowProjectClient();
+        UpdateSessionProjectList();
+    }
+}
+
+int editForm::AddRecord(DataControl* obj, int iKey) {
+    const bool kept = state_.SuppressEditEvents;
+    state_.SuppressEditEvents = true;
+    const bool client = iKey == 0;
+    const QString field = client ? QStringLiteral("Client") : QStringLiteral("ProjTitle");
+    TableRecordset* rs = client ? clients_.get() : projects_.get();
+    const std::optional<QString> answer = context_.Dialog.InputBox(
+        client ? QStringLiteral("Enter Client Name") : QStringLiteral("Enter Project Title"),
+        client ? QStringLiteral("Add New Client to Database") : QStringLiteral("Add New Project to Database"),
+        QString());
+    if (!answer || answer->trimmed().isEmpty()) {
+        state_.SuppressEditEvents = kept;
+        return -2;
+    }
+    int result = -1;
+    if (rs != nullptr && state_.CurrentDb && obj->GetRecordset() == rs) {
+        Database& db = *state_.CurrentDb;
+        // Stored exactly as typed; on failure the row that was current stays current.
+        try {
+            const qint64 noClient = client ? 0 : EditStore::EnsureNoClient(db);
+            rs->AddNew();
+            rs->SetField(field, *answer);
+            if (!client) {
+                rs->SetField(QStringLiteral("ProjClient"), noClient);
+            }
+            rs->Update();
+            const qint64 key = rs->LastModified();
+            rs->MoveToBookmark(key);
+            result = static_cast<int>(EditStore::PositionOf(db, rs->Name(), key));
+        } catch (const StoreError&) {
+            PassOver([&] { rs->CancelUpdate(); });
+            result = -1;
+        }
+    }
+    state_.SuppressEditEvents = kept;
+    return result;
+}
+
+void editForm::UpdateProjectRecordsOnDelete(int Index, qint64 Orig, qint64 SubstCl) {
+    Database& db = *state_.CurrentDb;
+    if (Index == 0) {
+        db.Execute(QStringLiteral("UPDATE Projects SET ProjClient = ?1 WHERE ProjClient = ?2"),
+                   {SubstCl, Orig});
+    } else if (SubstCl == 0) {
+        db.Execute(QStringLiteral("DELETE FROM Sessions WHERE SessProj = ?1"), {Orig});
+    } else {
+        db.Execute(QStringLiteral("UPDATE Sessions SET SessProj = ?1 WHERE SessProj = ?2"), {SubstCl, Orig});
+    }
+}
+
+// Every question comes first; then the row and its dependants go in one transaction, so a failure
+// changes nothing and no row is left pointing at a deleted one.
+void editForm::DeleteCurrentRecord_Click(int Index) {
+    const bool client = Index == 0;
+    DataControl* navigator = client ? DataClient : DataProject;
+    TableRecordset* rs = client ? clients_.get() : projects_.get();
+    qint32& position = client ? state_.ClientPosition : state_.ProjectPosition;
+    if (rs == nullptr || !state_.CurrentDb || navigator->RecordCount() == 0 || !rs->HasCurrent()) {
+        return;
+    }
+    Dialogs& dialogs = context_.Dialog;
+    if (dialogs.MsgBox(QStringLiteral("Are you sure you want to delete this record?"),
+                       QStringLiteral("Horolan Edit"), MsgIcon::Exclamation,
+                       MsgButtons::YesNo) != MsgResult::Yes) {
+        return;
+    }
+    Database& db = *state_.CurrentDb;
+    const QString table = rs->Name();
+    qint64 orig = 0;
+    if (!PassOver([&] { orig = rs->GetBookmark(); })) {
+        return;
+    }
+    bool hasSessions = false;
+    bool deleteSessions = false;
+    if (client) {
+        if (CurrentClientIsPlaceholder()) {
+            dialogs.MsgBox(QStringLiteral("Cannot delete this record!"), DeleteRecordTitle,
+                           MsgIcon::Exclamation, MsgButtons::OK);
+            return;
+        }
+    } else {
+        PassOver([&] { hasSessions = EditStore::ProjectHasSessions(db, orig); });
+        if (hasSessions) {
+            deleteSessions =
+                dialogs.MsgBox(
+                    QStringLiteral("Do you want to delete the sessions allocated to this project?"),
+                    QStringLiteral("Horolan Delete Project"), MsgIcon::Exclamation,
+                    MsgButtons::YesNo) == MsgResult::Yes;
+        }
+    }
+    state_.SuppressEditEvents = true;
+    // The neighbour shown afterwards: the next row after the first, otherwise the one before.
+    std::optional<qint64> neighbour;
+    PassOver([&] {
+        neighbour = EditStore::PositionOf(db, table, orig) == 1 ? EditStore::NextKey(db, table, orig)
+                                                                : EditStore::PreviousKey(db, table, orig);
+    });
+    try {
+        Database::Transaction change(db);
+        if (client) {
+            const qint64 noClient = EditStore::EnsureNoClient(db);
+            db.Execute(QStringLiteral("DELETE FROM Clients WHERE ClientNo = ?1"), {orig});
+            UpdateProjectRecordsOnDelete(0, orig, noClient);
+        } else {
+            // The row goes first, so that deleting "No Project Allocated" itself passes its sessions to
+            // a new placeholder rather than to the row being deleted.
+            db.Execute(QStringLiteral("DELETE FROM Projects WHERE ProjectNo = ?1"), {orig});
+            if (hasSessions) {
+                UpdateProjectRecordsOnDelete(1, orig,
+                                             deleteSessions ? 0 : EditStore::EnsureNoProjectAllocated(db));
+            }
+        }
+        change.Commit();
+    } catch (const StoreError&) {
+        dialogs.MsgBox(QStringLiteral("Unable to delete record"), DeleteRecordTitle, MsgIcon::Exclamation,
+                       MsgButtons::OK);
+        state_.SuppressEditEvents = false;
+        return;
+    }
+    position = 0;
+    if (neighbour) {
+        PassOver([&] {
+            rs->MoveToBookmark(*neighbour);
+            position = static_cast<qint32>(EditStore::PositionOf(db, table, *neighbour));
+        });
+    } else {
+        PassOver([&] { rs->MoveFirst(); });  // the table is empty: no row is current
+    }
+    navigator->UpdateControls();
+    if (client) {
+        UpdateClientDB1List();  // also shows the current project's client, which may be "No Client" now
+    } else {
+        UpdateSessionProjectList();
+        SelectProjectSessions();
+        if (position > 0) {
+            ShowProjectClient();
+        } else {
+            ShowInCombo(ClientDb1, kNoClient);
+        }
+    }
+    state_.SuppressEditEvents = false;
+    WriteDataControlCaption(navigator, position);
+    if (!client && DataSession->RecordCount() > 0) {
+        WriteDataControlCaption(DataSession, state_.SessionPosition);
+        WriteElapsedTime();
+    }
+}

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "EditHarness.h"
+#include "edit/ComboText.h"
+
+namespace {
+
+QToolButton* ButtonFor(DataControl* navigator, char move) {
+    switch (move) {
+        case 'F':
+            return navigator->FirstButton;
+        case 'P':
+            return navigator->PreviousButton;
+        case 'N':
+            return navigator->NextButton;
+        default:
+            return navigator->LastButton;
+    }
+}
+
+}  // namespace
+
+// Each move shows the row it reaches and its position; at the ends the first or last row stays.
+TEST(Navigator, MovesStopAtTheEndsAndTheCaptionFollows) {
+    struct Step {
+        char move;  // First, Previous, Next, Last
+        const char* client;
+        const char* caption;
+    };
+    const Step steps[] = {
+        {'P', "No Client", "Record 1 of 3"}, {'N', "Acme", "Record 2 of 3"},
+        {'N', "Bloggs", "Record 3 of 3"},    {'N', "Bloggs", "Record 3 of 3"},
+        {'P', "Acme", "Record 2 of 3"},      {'F', "No Client", "Record 1 of 3"},
+        {'L', "Bloggs", "Record 3 of 3"},    {'F', "No Client", "Record 1 of 3"},
+    };
+    EditHarness h;
+    h.UseStandardDatabase();
+    editForm& w = h.OpenForm();
+    for (const Step& step : steps) {
+        Click(ButtonFor(w.DataClient, step.move));
+        EXPECT_EQ(w.ClientEditText->text(), QLatin1String(step.client)) << step.move;
+        EXPECT_EQ(w.DataClient->Caption(), QLatin1String(step.caption)) << step.move;
+    }
+    EXPECT_TRUE(h.Script.Calls().empty());
+}
+
+TEST(Navigator, TheSessionNavigatorFollowsTheSameRules) {
+    EditHarness h;
+    h.UseStandardDatabase();
+    editForm& w = h.OpenForm();
+    h.ChooseTab(3);
+    const struct {
+        char move;
+        const char* memo;
+        const char* caption;
+        const char* elapsed;
+    } steps[] = {
+        {'N', "Planting", "Record 2 of 3", "01:00"}, {'N', "Hedge", "Record 3 of 3", "03:00"},
+        {'N', "Hedge", "Record 3 of 3", "03:00"},    {'F', "Digging", "Record 1 of 3", "00:59"},
+        {'P', "Digging", "Record 1 of 3", "00:59"},
+    };
+    for (const auto& step : steps) {
+        Click(ButtonFor(w.DataSession, step.move));
+        EXPECT_EQ(w.Description->toPlainText(), QLatin1String(step.memo)) << step.move;
+        EXPECT_EQ(w.DataSession->Caption(), QLatin1String(step.caption)) << step.move;
+        EXPECT_EQ(w.ETime->text(), QLatin1String(step.elapsed)) << step.move;
+    }
+    EXPECT_EQ(h.State.SessionPosition, 1);
+}
+
+// The project navigator's moves show each project's client in ClientDb1; a missing client shows as
+// "No Client".
+TEST(Navigator, TheProjectTabShowsEachProjectsClient) {
+    EditHarness h;
+    const EditFixture f = h.UseStandardDatabase();
+    h.State.CurrentDb->Execute(QStringLiteral("UPDATE Projects SET ProjClient = 999 WHERE ProjectNo = ?1"),
+                               {f.Kitchen});
+    editForm& w = h.OpenForm();
+    h.ChooseTab(2);
+    const char* clients[] = {"Acme", "Bloggs", "No Client"};
+    for (const char* client : clients) {
+        EXPECT_EQ(ComboText(w.ClientDb1), QLatin1String(client)) << w.ProjectEditText->text().toStdString();
+        Click(w.DataProject->NextButton);
+    }
+}
+
+// Rows stand in the order they were added, whatever their names become.
+TEST(Navigator, RowsKeepTheirOrderAcrossRenames) {
+    EditHarness h;
+    h.UseStandardDatabase();
+    editForm& w = h.OpenForm();
+    Click(w.DataClient->NextButton);
+    w.ClientEditText->setText(QStringLiteral("Zebra"));
+    h.Script.ExpectMsgBox(QStringLiteral("Client has been altered. Save the changes?"),
+                          QStringLiteral("Database Alteration"), MsgIcon::None, MsgButtons::YesNo,
+                          MsgResult::Yes);
+    Click(w.DataClient->FirstButton);
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        seen << w.ClientEditText->text();
+        Click(w.DataClient->NextButton);
+    }
+    EXPECT_EQ(seen, QStringList({"No Client", "Zebra", "Bloggs"}));
+}
+
+struct EnterCase {
+    const char* typed;
+    MsgResult answer;
+    const char* storedAfter;
+    const char* failure;  // the store's message, or nullptr
+};
+
+// Enter in a name box always asks; Yes writes at once, No leaves the text unsaved; a refused write
+// says why and keeps the text.
+TEST(Navigator, EnterInANameBoxAsksAndSavesWithoutMoving) {
+    const EnterCase cases[] = {
+        {"Acme Ltd", MsgResult::Yes, "Acme Ltd", nullptr},
+        {"Acme Ltd", MsgResult::No, "Acme", nullptr},
+        {"Acme", MsgResult::Yes, "Acme", nullptr},
+        {"BLOGGS", MsgResult::Yes, "Acme", "There is already a client with this name."},
+        {"", MsgResult::Yes, "Acme", "A client must have a name."},
+        {"123456789012345678901234567890123456789012345678901", MsgResult::Yes, "Acme",
+         "A client name can be at most 50 characters long."},
+    };
+    for (const EnterCase& c : cases) {
+        EditHarness h;
+        const EditFixture f = h.UseStandardDatabase();
+        editForm& w = h.OpenForm();
+        Click(w.DataClient->NextButton);
+        w.ClientEditText->setText(QLatin1String(c.typed));
+        h.Script.ExpectMsgBox(QStringLiteral("Enter pressed. Do you wish to save the modified entry?"),
+                              QStringLiteral("Data Update"), MsgIcon::None, MsgButtons::YesNo, c.answer);
+        if (c.failure != nullptr) {
+            h.Script.ExpectMsgBox(QLatin1String(c.failure), QStringLiteral("Data Update"),
+                                  MsgIcon::Exclamation, MsgButtons::OK);
+        }
+        PressEnter(w.ClientEditText);
+        EXPECT_EQ(h.Column(QStringLiteral("SELECT Client FROM Clients WHERE ClientNo = ?1"), {f.Acme}),
+                  QStringList({QLatin1String(c.storedAfter)}))
+            << c.typed;
+        EXPECT_EQ(w.ClientEditText->text(), QLatin1String(c.typed));
+        EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 2 of 3"));
+        EXPECT_TRUE(h.Script.Finished());
+    }
+}
+
+TEST(Navigator, EnterNeverRenamesNoClient) {
+    EditHarness h;
+    const EditFixture f = h.UseStandardDatabase();
+    editForm& w = h.OpenForm();
+    w.ClientEditText->setText(QStringLiteral("Nobody"));
+    h.Script.ExpectMsgBox(QStringLiteral("Enter pressed. Do you wish to save the modified entry?"),
+                          QStringLiteral("Data Update"), MsgIcon::None, MsgButtons::YesNo, MsgResult::Yes);
+    PressEnter(w.ClientEditText);
+    EXPECT_EQ(h.Column(QStringLiteral("SELECT Client FROM Clients WHERE ClientNo = ?1"), {f.NoClient}),
+              QStringList({"No Client"}));
+    EXPECT_EQ(w.ClientEditText->text(), QStringLiteral("No Client"));
+}
+
+TEST(Navigator, EnterInTheProjectBoxSavesTheTitleAndTheSessionListFollows) {
+    EditHarness h;
+    const EditFixture f = h.UseStandardDatabase();
+    editForm& w = h.OpenForm();
+    h.ChooseTab(2);
+    w.ProjectEditText->setText(QStringLiteral("Orchard"));
+    h.Script.ExpectMsgBox(QStringLiteral("Enter pressed. Do you wish to save the modified entry?"),
+                          QStringLiteral("Data Update"), MsgIcon::None, MsgButtons::YesNo, MsgResult::Yes);
+    PressEnter(w.ProjectEditText);
+    EXPECT_EQ(h.Column(QStringLiteral("SELECT ProjTitle FROM Projects WHERE ProjectNo = ?1"), {f.Garden}),
+              QStringList({"Orchard"}));
+    EXPECT_EQ(Entries(w.SessionProjectList), QStringList({"Orchard", "Shed", "Kitchen"}));
+    EXPECT_EQ(w.SessionProjectList->currentText(), QStringLiteral("Orchard"));
+}
