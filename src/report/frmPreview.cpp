@@ -20,10 +20,10 @@
 #include "app/WaitCursor.h"
 #include "core/Dialogs.h"
 #include "core/NumberFormat.h"
+#include "help/HelpCommands.h"
 #include "report/PageSetup.h"
 #include "report/PictureSurface.h"
 #include "report/PreviewPicture.h"
-#include "report/ReportCommands.h"
 #include "report/ReportComposer.h"
 #include "report/ReportPrintJob.h"
 #include "report/ReportPrinter.h"
@@ -319,12 +319,14 @@ void frmPreview::Scrolled() {
     const AppState& state = context_.State;
     // A page narrower (or shorter) than the frame stays centred whatever the bar says. Steps are
     // turned into pixels without rounding each one, so the range's far end is where it should be.
-    const int left = Frame->width() > Preview->width()
-                         ? centredLeft_
-                         : -Pixels(static_cast<double>(HScroll->value()) * std::max<qint16>(1, state.CharWidth));
-    const int top = Frame->height() > Preview->height()
-                        ? centredTop_
-                        : -Pixels(static_cast<double>(VScroll->value()) * std::max<qint16>(1, state.LineHeight));
+    const int left =
+        Frame->width() > Preview->width()
+            ? centredLeft_
+            : -Pixels(static_cast<double>(HScroll->value()) * std::max<qint16>(1, state.CharWidth));
+    const int top =
+        Frame->height() > Preview->height()
+            ? centredTop_
+            : -Pixels(static_cast<double>(VScroll->value()) * std::max<qint16>(1, state.LineHeight));
     Preview->move(left, top);
 }
 
@@ -479,9 +481,9 @@ void frmPreview::mnuExit_Click() {
 }
 
 void frmPreview::mnuHelpHelp_Click() {
-    ReportCommands::Help(context_.State, context_.Dialog, this);
+    ShowHelpContents(context_.Dialog);
 }
 
 void frmPreview::mnuHelpAbout_Click() {
-    ReportCommands::About(context_.State, context_.Dialog);
+    ShowAboutBox(context_, this);
 }

@@ -22,8 +22,8 @@
 #include "core/DateFormat.h"
 #include "core/Dialogs.h"
 #include "db/StoreError.h"
+#include "help/HelpCommands.h"
 #include "report/PrinterSurface.h"
-#include "report/ReportCommands.h"
 #include "report/ReportComposer.h"
 #include "report/ReportExport.h"
 #include "report/ReportPrintJob.h"
@@ -382,11 +382,11 @@ void frmReport::mnuExit_Click() {
 }
 
 void frmReport::mnuHelpHelp_Click() {
-    ReportCommands::Help(context_.State, context_.Dialog, this);
+    ShowHelpContents(context_.Dialog);
 }
 
 void frmReport::mnuHelpAbout_Click() {
-    ReportCommands::About(context_.State, context_.Dialog);
+    ShowAboutBox(context_, this);
 }
 
 QPrinter& frmReport::MeasuringPrinter() {

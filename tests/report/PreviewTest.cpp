@@ -310,10 +310,14 @@ TEST(Preview, SelectPrinterOffersOnlyPdfWithoutPrinters) {
     EXPECT_GT(w.Picture().List().ItemCount(), 0);
 }
 
-TEST(Preview, AboutShowsTheAboutBox) {
+TEST(Preview, HelpOpensTheHelpAndAboutTheAboutBox) {
     PreviewHarness h;
     h.OpenStandard();
     frmPreview& w = h.Open();
+    h.Script.ExpectHelp();
+    w.Toolbar1_ButtonClick(QStringLiteral("Help"));
+    h.Script.ExpectHelp();
+    Trigger(w, "mnuHelpHelp");
     bool aboutMode = false;
     h.Script.ExpectModal(QStringLiteral("frmSplash"), [&](QWidget&) { aboutMode = h.State.SplashMode; });
     Trigger(w, "mnuHelpAbout");
