@@ -31,6 +31,7 @@
 #include "edit/SpinButton.h"
 #include "edit/editForm.h"
 #include "edit/frmEditSessionData.h"
+#include "report/ReportPrinter.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ class BenchDialogs final : public Dialogs {
     std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
     std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
     void ShowModal(QWidget&) override {}
+    void ShowHelp(const QString&) override {}
 };
 
 class QuietMainWindow final : public MainWindowRoutines {
@@ -132,6 +134,7 @@ int main(int argc, char* argv[]) {
     BenchDialogs dialogs;
     SystemClock clock;
     QuietMainWindow mainWindow;
+    ReportPrinter printer{[] { return QStringList(); }};
     std::vector<BenchRow> rows;
     const auto row = [&](const char* what, const std::vector<double>& seconds, double limit,
                          bool p99 = false) {
@@ -142,7 +145,7 @@ int main(int argc, char* argv[]) {
 
     Session session(workingCopy(QStringLiteral("work.mdb")));
     AppState& state = session.State;
-    WindowContext context{state, settings, dialogs, clock, mainWindow};
+    WindowContext context{state, settings, dialogs, clock, mainWindow, printer};
     // The largest project and its title.
     QString largest;
     {
@@ -220,7 +223,7 @@ int main(int argc, char* argv[]) {
         std::vector<double> deletions;
         for (int i = 0; i < std::min(runs, 5); ++i) {
             Session fresh(workingCopy(QStringLiteral("delete.mdb")));
-            WindowContext freshContext{fresh.State, settings, dialogs, clock, mainWindow};
+            WindowContext freshContext{fresh.State, settings, dialogs, clock, mainWindow, printer};
             editForm target(freshContext);
             target.show();
             target.TabStrip1->setCurrentIndex(1);

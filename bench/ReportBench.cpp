@@ -52,6 +52,7 @@ class QuietDialogs final : public Dialogs {
     std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
     std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
     void ShowModal(QWidget&) override {}
+    void ShowHelp(const QString&) override {}
 };
 
 class NoMainWindow final : public MainWindowRoutines {

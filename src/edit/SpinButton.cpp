@@ -2,6 +2,7 @@
 
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
@@ -29,4 +30,13 @@ SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
 void SpinButton::Release() {
     UpButton->setDown(false);
     DownButton->setDown(false);
+}
+
+void SpinButton::SetHeight(int height) {
+    const int half = std::max(6, height / 2);
+    for (QToolButton* b : {UpButton, DownButton}) {
+        b->setFixedSize(half * 3 / 2, half);
+        b->setIconSize(QSize(half - 4, half - 4));
+    }
+    setFixedSize(half * 3 / 2, 2 * half);
 }

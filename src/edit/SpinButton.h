@@ -13,6 +13,8 @@ class SpinButton : public QWidget {
 
     // Lets go of a held arrow, so that its repeating stops (before a message is shown, say).
     void Release();
+    // Both arrows share this height, one above the other, each a little wider than high.
+    void SetHeight(int height);
 
     QToolButton* UpButton;
     QToolButton* DownButton;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 
 #include "app/AppState.h"
 #include "app/MainWindowRoutines.h"
@@ -369,6 +370,12 @@ bool editForm::Form_Unload() {
 }
 
 bool editForm::eventFilter(QObject* watched, QEvent* event) {
+    // A name box that gets the focus has its whole text selected, ready to be typed over. Deferred,
+    // so that the click that gave the focus does not put the cursor back after it.
+    if (event->type() == QEvent::FocusIn && (watched == ClientEditText || watched == ProjectEditText)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

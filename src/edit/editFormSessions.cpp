@@ -172,7 +172,13 @@ void editForm::sscomDelete_Click() {
         state_.SuppressEditEvents = false;
         return;
     }
-    SetSessionPositionTo(deleted ? neighbour : sessionNo);
+    // The neighbour, unless the session could not be deleted and is still listed.
+    bool stillListed = false;
+    PassOver([&] {
+        SessionEditRS->MoveToBookmark(sessionNo);
+        stillListed = SessionEditRS->AbsolutePosition() >= 0;
+    });
+    SetSessionPositionTo(stillListed ? sessionNo : neighbour);
     DataSession->UpdateControls();
     state_.SuppressEditEvents = false;
     WriteDataControlCaption(DataSession, state_.SessionPosition);

@@ -104,10 +104,12 @@ void frmEditSessionData::BuildControls() {
     LogOn->setMinimumWidth(timeWidth);
     LogOff->setMinimumWidth(timeWidth);
     Etime->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("-1000:00")) + 16);
-    const int spinWidth = metrics.height() + 4;
-    LogOnAdjust->setFixedWidth(spinWidth);
-    LogOffAdjust->setFixedWidth(spinWidth);
-    Description->setMinimumHeight(metrics.lineSpacing() * 4 + 12);
+    // The spin buttons stand as high as the unit box beside them.
+    const int rowHeight = LogOnUnit->sizeHint().height();
+    for (SpinButton* spin : {LogOnAdjust, LogOffAdjust}) {
+        spin->SetHeight(rowHeight);
+    }
+    Description->setFixedHeight(metrics.lineSpacing() * 4 + 2 * Description->frameWidth() + 8);
 
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(8);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "EditHarness.h"
+#include "FixtureBuilder.h"
 #include "edit/ComboText.h"
 
 namespace {
@@ -102,8 +103,10 @@ TEST(ClientMaintenance, PickingARenamedClientMovesTheProjectToIt) {
 
 TEST(ClientMaintenance, AnAddedClientIsCurrentAndOfferedOnTheProjectTab) {
     EditHarness h;
-    h.UseStandardDatabase();
+    const EditFixture f = h.UseStandardDatabase();
     editForm& w = h.OpenForm();
+    h.ChooseTab(2);
+    h.ChooseTab(1);
     const QString fifty(50, QLatin1Char('x'));
     h.Script.ExpectInputBox(QStringLiteral("Enter Client Name"), QStringLiteral("Add New Client to Database"),
                             fifty);
@@ -112,6 +115,9 @@ TEST(ClientMaintenance, AnAddedClientIsCurrentAndOfferedOnTheProjectTab) {
     EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 4 of 4"));
     EXPECT_EQ(h.State.ClientPosition, 4);
     EXPECT_EQ(Entries(w.ClientDb1).last(), fifty);
+    // Refilling the list by code is no pick: the current project keeps its client.
+    EXPECT_EQ(h.Number(QStringLiteral("SELECT ProjClient FROM Projects WHERE ProjectNo = ?1"), {f.Garden}),
+              f.Acme);
     // Moves go on as before.
     Click(w.DataClient->PreviousButton);
     EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 3 of 4"));
@@ -267,4 +273,28 @@ TEST(ClientMaintenance, AFailedDeletionChangesNothing) {
     EXPECT_EQ(h.Number(QStringLiteral("SELECT count(*) FROM Projects WHERE ProjClient = ?1"), {f.Acme}), 2);
     EXPECT_EQ(w.ClientEditText->text(), QStringLiteral("Acme"));
     EXPECT_FALSE(h.State.SuppressEditEvents);
+}
+
+// The placeholder is known whatever the case of its stored name, as the store's index compares:
+// no second one is added, it cannot be deleted and keeps its name.
+TEST(ClientMaintenance, ThePlaceholderIsRecognisedWithoutRegardToCase) {
+    EditHarness h;
+    const QString path = h.Path(QStringLiteral("case.mdb"));
+    {
+        FixtureBuilder fixture(path);
+        fixture.AddClient(QStringLiteral("NO CLIENT"));
+        fixture.AddClient(QStringLiteral("Acme"));
+        fixture.Close();
+    }
+    h.Open(path);
+    editForm& w = h.OpenForm();
+    EXPECT_EQ(ClientsInDatabase(h), QStringList({"NO CLIENT", "Acme"}));
+    w.ClientEditText->setText(QStringLiteral("Renamed"));
+    Click(w.DataClient->NextButton);
+    ExpectSure(h, MsgResult::Yes);
+    h.Script.ExpectMsgBox(QStringLiteral("Cannot delete this record!"), QStringLiteral("Delete Record"),
+                          MsgIcon::Exclamation, MsgButtons::OK);
+    Click(w.DataClient->FirstButton);
+    Click(w.DeleteCurrentRecord[0]);
+    EXPECT_EQ(ClientsInDatabase(h), QStringList({"NO CLIENT", "Acme"}));
 }

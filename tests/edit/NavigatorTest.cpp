@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "EditHarness.h"
@@ -175,4 +177,22 @@ TEST(Navigator, EnterInTheProjectBoxSavesTheTitleAndTheSessionListFollows) {
               QStringList({"Orchard"}));
     EXPECT_EQ(Entries(w.SessionProjectList), QStringList({"Orchard", "Shed", "Kitchen"}));
     EXPECT_EQ(w.SessionProjectList->currentText(), QStringLiteral("Orchard"));
+}
+
+TEST(Navigator, ANameBoxSelectsItsWholeTextWhenItGetsTheFocus) {
+    EditHarness h;
+    h.UseStandardDatabase();
+    editForm& w = h.OpenForm();
+    w.activateWindow();
+    for (const int tab : {1, 2}) {
+        h.ChooseTab(tab);
+        QLineEdit* box = tab == 1 ? w.ClientEditText : w.ProjectEditText;
+        w.SSCommand1[static_cast<std::size_t>(tab - 1)]->setFocus();
+        box->deselect();
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);  // a click selects nothing by itself
+        QApplication::sendEvent(box, &focus);
+        QApplication::processEvents();
+        EXPECT_EQ(box->selectedText(), box->text()) << tab;
+        EXPECT_FALSE(box->text().isEmpty());
+    }
 }

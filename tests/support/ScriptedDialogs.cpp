@@ -7,6 +7,18 @@
 #include <QWidget>
 
 namespace {
+
+DialogCall CallOf(const QString& kind, const QString& text, const QString& title, MsgIcon icon,
+                  MsgButtons buttons) {
+    DialogCall call;
+    call.Kind = kind;
+    call.Text = text;
+    call.Title = title;
+    call.Icon = icon;
+    call.Buttons = buttons;
+    return call;
+}
+
 std::string Describe(const DialogCall& call) {
     return QStringLiteral("%1 \"%2\" titled \"%3\" icon %4 buttons %5")
         .arg(call.Kind, call.Text, call.Title, MsgIconName(call.Icon), MsgButtonsName(call.Buttons))
@@ -23,7 +35,7 @@ ScriptedDialogs::~ScriptedDialogs() {
 ScriptedDialogs& ScriptedDialogs::ExpectMsgBox(const QString& text, const QString& title, MsgIcon icon,
                                                MsgButtons buttons, MsgResult answer) {
     Step step;
-    step.expected = DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}, {}, {}};
+    step.expected = CallOf(QStringLiteral("MsgBox"), text, title, icon, buttons);
     step.answer = answer;
     script_.push_back(step);
     return *this;
@@ -32,8 +44,7 @@ ScriptedDialogs& ScriptedDialogs::ExpectMsgBox(const QString& text, const QStrin
 ScriptedDialogs& ScriptedDialogs::ExpectInputBox(const QString& prompt, const QString& title,
                                                  std::optional<QString> answer) {
     Step step;
-    step.expected = DialogCall{
-        QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}, {}, {}};
+    step.expected = CallOf(QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel);
     step.text = std::move(answer);
     script_.push_back(step);
     return *this;
@@ -123,14 +134,14 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
 
 MsgResult ScriptedDialogs::MsgBox(const QString& text, const QString& title, MsgIcon icon,
                                   MsgButtons buttons) {
-    const auto step = Next(DialogCall{QStringLiteral("MsgBox"), text, title, icon, buttons, {}, {}, {}, {}});
+    const auto step = Next(CallOf(QStringLiteral("MsgBox"), text, title, icon, buttons));
     return step ? step->answer : MsgResult::Cancel;
 }
 
 std::optional<QString> ScriptedDialogs::InputBox(const QString& prompt, const QString& title,
                                                  const QString&) {
-    const auto step = Next(DialogCall{
-        QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}, {}, {}});
+    const auto step =
+        Next(CallOf(QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel));
     return step ? step->text : std::nullopt;
 }
 
