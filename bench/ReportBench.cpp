@@ -1,16 +1,21 @@
-// horolan_report_bench [DATABASE [FROM TO]]
+// horolan_report_bench [DATABASE [FROM TO]] [--window]
 //
 // The report and the export on a large database: a year of sessions read and formatted as export
 // lines beside a raw SQLite query of the same rows, an old year beside a recent one, the export of
 // every session, and the page composition on the recording surface, into the preview's display list
 // and printed to PDF. Without a database it generates a dense one (100,000 sessions over five
 // years); FROM and TO (YYYY-MM-DD) choose the period of the composition measures (default: the last
-// year of sessions).
+// year of sessions). With --window it measures the preview window instead, on that period: the time
+// to its first painted page, a zoom change, single repaints while scrolling from the first page to
+// the last, and the process's memory.
 
 #include <sqlite3.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -18,6 +23,10 @@
 #include "BenchStats.h"
 #include "Fixtures.h"
 #include "app/AppState.h"
+#include "app/MainWindowRoutines.h"
+#include "app/WindowContext.h"
+#include "core/Clock.h"
+#include "core/SettingsStore.h"
 #include "core/Dialogs.h"
 #include "db/DatabaseFiles.h"
 #include "db/StoreError.h"
@@ -26,6 +35,10 @@
 #include "report/RecordingSurface.h"
 #include "report/ReportComposer.h"
 #include "report/ReportExport.h"
+#include "report/ReportPrinter.h"
+#include "report/PreviewPicture.h"
+#include "report/frmPreview.h"
+#include "report/frmReport.h"
 
 namespace {
 
@@ -40,6 +53,16 @@ class QuietDialogs final : public Dialogs {
     std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
     void ShowModal(QWidget&) override {}
     void ShowHelp(const QString&) override {}
+};
+
+class NoMainWindow final : public MainWindowRoutines {
+  public:
+    void projectlist_Click() override {}
+    void UpdateProjectList() override {}
+    void CompactTheDatabase() override {}
+    void LogInOnStartUp() override {}
+    void mnuEditCheck_Click() override {}
+    void SetMainWindowVisible(bool) override {}
 };
 
 // Resident and peak memory of this process, in bytes.
@@ -111,11 +134,84 @@ qint64 ExportLines(AppState& state) {
 
 }  // namespace
 
+void WaitForPaint(const PreviewPicture& picture, int paintsBefore) {
+    while (picture.Paints() == paintsBefore) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// The preview window on the state's period, as the user opens it from the report window.
+void MeasurePreview(AppState& state, Dialogs& dialogs) {
+    MemorySettingsStore settings;
+    SystemClock clock;
+    NoMainWindow main;
+    ReportPrinter printer([] { return QStringList(); });
+    WindowContext context{state, settings, dialogs, clock, main, printer};
+    std::vector<BenchRow> rows;
+
+    const qint64 before = Memory("VmRSS:");
+    const Stopwatch opening;
+    frmReport report(context);
+    report.listProject->selectAll();
+    frmPreview preview(context, report);
+    preview.show();
+    WaitForPaint(*preview.Preview, 0);
+    const double opened = opening.Seconds();
+    const qint32 pages = preview.Picture().List().PageCount();
+    const double perThousand = 1000.0 / std::max(1, pages);
+    rows.push_back({QStringLiteral("open the preview of %1 pages to the first painted page").arg(pages), opened, {},
+                    2.0 / perThousand, {}, false,
+                    QStringLiteral("%1 per 1,000 pages; resident memory grew %2 MB")
+                        .arg(FormatDuration(opened * perThousand))
+                        .arg(Mb(Memory("VmRSS:") - before), 0, 'f', 1)});
+
+    int paints = preview.Preview->Paints();
+    const Stopwatch zooming;
+    preview.findChild<QAction*>(QStringLiteral("mnuZoom75"))->trigger();
+    WaitForPaint(*preview.Preview, paints);
+    rows.push_back({QStringLiteral("change the zoom to 75%"), zooming.Seconds(), {}, 1.5, {}, false, QString()});
+
+    // One repaint at each of 400 places from the first page to the last, twice over.
+    QScrollBar* bar = preview.VScroll;
+    std::vector<double> repaints;
+    qint64 sweepStart = 0;
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        if (sweep == 1) {
+            sweepStart = Memory("VmRSS:");
+        }
+        for (int i = 0; i <= 400; ++i) {
+            bar->setValue(bar->minimum() + static_cast<int>((bar->maximum() - bar->minimum()) * (i / 400.0)));
+            const Stopwatch paint;
+            preview.Preview->repaint();
+            repaints.push_back(paint.Seconds());
+        }
+    }
+    const qint64 sweepGrowth = Memory("VmRSS:") - sweepStart;
+    rows.push_back({QStringLiteral("one repaint while scrolling first page to last"), Median(repaints),
+                    Percentile(repaints, 99), {}, 0.016, false,
+                    QStringLiteral("largest %1; %2 items painted at the end; memory grew %3 MB over a second sweep")
+                        .arg(FormatDuration(*std::max_element(repaints.begin(), repaints.end())))
+                        .arg(preview.Preview->LastPainted())
+                        .arg(Mb(sweepGrowth), 0, 'f', 1)});
+    std::printf("preview window, peak resident memory of the whole process %.0f MB (limit 200)\n", Mb(Memory("VmHWM:")));
+    PrintTable(rows);
+}
+
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    const bool window = args.removeAll(QStringLiteral("--window")) > 0;
+    argc = static_cast<int>(args.size());
+    std::vector<QByteArray> kept;
+    for (const QString& arg : args) {
+        kept.push_back(arg.toLocal8Bit());
+    }
+    for (int i = 0; i < argc; ++i) {
+        argv[i] = kept[static_cast<std::size_t>(i)].data();
+    }
     QTemporaryDir dir;
     QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("dense.mdb"));
     try {
@@ -147,6 +243,15 @@ int main(int argc, char* argv[]) {
         const DateTime last = state.SessionsRS->Field(QStringLiteral("DateOn")).ToDate().DatePart();
         const qint64 total = state.SessionsRS->RecordCount();
         sqlite3* raw = state.CurrentDb->SharedConnection()->Handle();
+        if (window) {
+            state.ReportStartDate =
+                argc > 3 ? *DateTime::FromIso(QString::fromLatin1(argv[2]) + QStringLiteral(" 00:00:00")) : YearBefore(last);
+            state.ReportEndDate =
+                argc > 3 ? *DateTime::FromIso(QString::fromLatin1(argv[3]) + QStringLiteral(" 00:00:00")) : last;
+            MeasurePreview(state, dialogs);
+            state.CloseDatabase();
+            return 0;
+        }
 
         std::vector<BenchRow> rows;
         // A year of sessions: the export's lines beside the raw query, recent and old.

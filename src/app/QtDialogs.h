@@ -22,14 +22,14 @@ class QtDialogs final : public Dialogs {
     void ShowModal(QWidget& window) override;
     // The help file from the program's folder (or the copy built in) in the one help window.
     void ShowHelp(const QString& helpFile) override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
+    std::optional<QString> ChoosePrinter(const QStringList& choices, const QString& current) override;
 
     // The help window, once the help has been asked for.
     HelpWindow* Help() const;
 
   private:
     QPointer<HelpWindow> help_;
-    std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
-    std::optional<QString> ChoosePrinter(const QStringList& choices, const QString& current) override;
 };
 
 // "Database (*.mdb)|*.mdb" (description and pattern pairs joined by "|") as Qt's name filters,

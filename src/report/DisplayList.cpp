@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 
 #include "report/FontMeasure.h"
 
@@ -34,10 +35,10 @@ quint16 DisplayList::FontIndex(const SurfaceFont& font) {
     return static_cast<quint16>(fonts_.size() - 1);
 }
 
-void DisplayList::AddText(qint32 x, qint32 y, const QString& text, const SurfaceFont& font,
-                          qint32 lineHeight) {
+void DisplayList::AddText(qint32 x, qint32 y, const QString& text, const SurfaceFont& font, qint32 lineHeight,
+                          qint32 width) {
     tallestLine_ = std::max(tallestLine_, lineHeight);
-    PageAt(y).Texts.push_back(Text{x, y, FontIndex(font), text});
+    PageAt(y).Texts.push_back(Text{x, y, FontIndex(font), width, text});
 }
 
 void DisplayList::AddRule(qint32 x1, qint32 y1, qint32 x2, qint32 y2, quint32 colour) {
@@ -68,6 +69,9 @@ qint64 DisplayList::Paint(QPainter& painter, const QRect& exposed, double pixels
     const qint32 from = std::clamp<qint32>(static_cast<qint32>(top / pageHeight_), 0, lastPage);
     const qint32 to = std::clamp<qint32>(static_cast<qint32>(bottom / pageHeight_), 0, lastPage);
 
+    // Sizes in points turn into pixels at the device's own resolution; the zoom is in pixelsPerTwip.
+    const int deviceDpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
+    const double fontScale = pixelsPerTwip * 1440.0 / (deviceDpi > 0 ? deviceDpi : 96);
     qint64 painted = 0;
     int fontInUse = -1;
     painter.setPen(Qt::black);
@@ -87,11 +91,26 @@ qint64 DisplayList::Paint(QPainter& painter, const QRect& exposed, double pixels
                 continue;
             }
             if (text.Font != fontInUse) {
-                painter.setFont(MakeQtFont(fonts_[text.Font]));
+                SurfaceFont font = fonts_[text.Font];
+                font.Size *= fontScale;
+                painter.setFont(MakeQtFont(font));
                 fontInUse = text.Font;
             }
-            const double ascent = painter.fontMetrics().ascent();
-            painter.drawText(QPointF(text.X * pixelsPerTwip, y + ascent), text.Value);
+            const QFontMetricsF metrics(painter.font(), painter.device());
+            const QPointF at(text.X * pixelsPerTwip, y + metrics.ascent());
+            // Screen fonts round their advances at small sizes; the text is fitted to the width it
+            // has on paper, so lines end where the printed ones do.
+            const double onScreen = metrics.horizontalAdvance(text.Value);
+            const double onPaper = text.Width * pixelsPerTwip;
+            if (text.Width > 0 && onScreen > 0 && std::abs(onPaper / onScreen - 1.0) > 0.005) {
+                painter.save();
+                painter.translate(at);
+                painter.scale(onPaper / onScreen, 1.0);
+                painter.drawText(QPointF(0, 0), text.Value);
+                painter.restore();
+            } else {
+                painter.drawText(at, text.Value);
+            }
             ++painted;
         }
     }

@@ -17,6 +17,7 @@ class DisplayList {
         qint32 X;
         qint32 Y;
         quint16 Font;  // index into the fonts used
+        qint32 Width;  // as measured for the layout: the screen shows the text exactly this wide
         QString Value;
     };
     struct Rule {
@@ -29,7 +30,8 @@ class DisplayList {
     void SetPageHeight(qint32 twips);
     qint32 PageHeight() const { return pageHeight_; }
 
-    void AddText(qint32 x, qint32 y, const QString& text, const SurfaceFont& font, qint32 lineHeight);
+    void AddText(qint32 x, qint32 y, const QString& text, const SurfaceFont& font, qint32 lineHeight,
+                 qint32 width = 0);
     void AddRule(qint32 x1, qint32 y1, qint32 x2, qint32 y2, quint32 colour);
 
     qint32 PageCount() const { return static_cast<qint32>(pages_.size()); }

@@ -29,5 +29,6 @@ double PictureSurface::MeasureLineHeight(const SurfaceFont& font) {
 }
 
 void PictureSurface::DrawText(qint32 x, qint32 y, const QString& text, const SurfaceFont& font) {
-    list_.AddText(x, y, text, font, static_cast<qint32>(RoundHalfEven(measure_.LineHeight(font))));
+    list_.AddText(x, y, text, font, static_cast<qint32>(RoundHalfEven(measure_.LineHeight(font))),
+                  static_cast<qint32>(RoundHalfEven(measure_.Width(font, text))));
 }

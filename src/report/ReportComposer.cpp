@@ -42,6 +42,24 @@ void ShortenUntilFits(Surface& surface, QString& text, qint32 width, bool fromSt
 
 }  // namespace
 
+ReportLayoutFields ReportLayoutFields::Keep(const AppState& state) {
+    return ReportLayoutFields{state.CharWidth,       state.LineHeight,         state.PageHeight,
+                              state.PageWidth,       state.ScaledLeftMargin,   state.ScaledRightMargin,
+                              state.ScaledTopMargin, state.ScaledBottomMargin, state.ScaledTimeColumn};
+}
+
+void ReportLayoutFields::RestoreTo(AppState& state) const {
+    state.CharWidth = CharWidth;
+    state.LineHeight = LineHeight;
+    state.PageHeight = PageHeight;
+    state.PageWidth = PageWidth;
+    state.ScaledLeftMargin = ScaledLeftMargin;
+    state.ScaledRightMargin = ScaledRightMargin;
+    state.ScaledTopMargin = ScaledTopMargin;
+    state.ScaledBottomMargin = ScaledBottomMargin;
+    state.ScaledTimeColumn = ScaledTimeColumn;
+}
+
 ReportComposer::ReportComposer(AppState& state, Dialogs& dialogs, Surface& printer, QLocale locale)
     : state_(state), dialogs_(dialogs), printer_(printer), locale_(std::move(locale)) {}
 

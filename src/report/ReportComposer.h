@@ -8,6 +8,17 @@ class Dialogs;
 class Surface;
 struct AppState;
 
+// The shared fields a report run leaves behind (the scroll steps, the page and the scaled margins),
+// kept and put back around a run that must not change them.
+struct ReportLayoutFields {
+    qint16 CharWidth, LineHeight;
+    qint32 PageHeight, PageWidth;
+    qint16 ScaledLeftMargin, ScaledRightMargin, ScaledTopMargin, ScaledBottomMargin, ScaledTimeColumn;
+
+    static ReportLayoutFields Keep(const AppState& state);
+    void RestoreTo(AppState& state) const;
+};
+
 // Lays the report out page by page on a surface: a heading on every page, a bold line per project,
 // an entry per session (its description wrapped in a block, its dates and its elapsed time), the
 // project totals and the period total. The same steps draw the printer's pages and the preview's

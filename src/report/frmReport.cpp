@@ -22,12 +22,13 @@
 #include "core/DateFormat.h"
 #include "core/Dialogs.h"
 #include "db/StoreError.h"
-#include "report/PrinterSurface.h"
 #include "help/HelpCommands.h"
+#include "report/PrinterSurface.h"
 #include "report/ReportComposer.h"
 #include "report/ReportExport.h"
 #include "report/ReportPrintJob.h"
 #include "report/ReportPrinter.h"
+#include "report/frmPreview.h"
 
 namespace {
 
@@ -339,7 +340,8 @@ void frmReport::mnuPreview_Click() {
         Tell(context_.Dialog, QStringLiteral("Select a project"), ReportTitle);
         return;
     }
-    // The preview window opens here.
+    frmPreview preview(context_, *this, this);
+    context_.Dialog.ShowModal(preview);
 }
 
 void frmReport::mnuSave_Click() {
@@ -393,6 +395,11 @@ QPrinter& frmReport::MeasuringPrinter() {
         measuringSurface_ = std::make_unique<PrinterSurface>(*measuringPrinter_);
     }
     return *measuringPrinter_;
+}
+
+Surface& frmReport::MeasuringSurface() {
+    MeasuringPrinter();
+    return *measuringSurface_;
 }
 
 void frmReport::PrinterChanged() {

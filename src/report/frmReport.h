@@ -36,6 +36,7 @@ class frmReport : public QDialog {
     void StartNewPage(Surface& pObj, bool isPrinting);
     // The printer the report is measured on; made anew after a printer is selected.
     QPrinter& MeasuringPrinter();
+    Surface& MeasuringSurface();
     void PrinterChanged();
 
     void Toolbar1_ButtonClick(const QString& key);

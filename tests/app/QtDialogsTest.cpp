@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -68,4 +70,66 @@ TEST(QtDialogs, AModalWindowReturnsWhenItIsClosed) {
     QtDialogs().ShowModal(window);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.windowModality(), Qt::NonModal);
+}
+
+// The printer choice lists the choices, preset to the current one, and answers with the one taken.
+TEST(QtDialogs, ThePrinterChoiceOffersTheChoicesAndGivesTheOneTaken) {
+    for (const bool accept : {true, false}) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no printer choice";
+                return;
+            }
+            seen = true;
+            EXPECT_EQ(dialog->comboBoxItems(),
+                      (QStringList{QStringLiteral("Office"), QStringLiteral("PDF file")}));
+            EXPECT_EQ(dialog->textValue(), QStringLiteral("PDF file"));
+            if (accept) {
+                dialog->setTextValue(QStringLiteral("Office"));
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        QtDialogs dialogs;
+        const std::optional<QString> chosen = dialogs.ChoosePrinter(
+            {QStringLiteral("Office"), QStringLiteral("PDF file")}, QStringLiteral("PDF file"));
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(chosen, accept ? std::optional<QString>(QStringLiteral("Office")) : std::nullopt);
+    }
+}
+
+// The font dialog starts on the font given and answers with the family and size chosen.
+TEST(QtDialogs, TheFontDialogStartsOnTheFontGiven) {
+    for (const bool accept : {true, false}) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no font dialog";
+                return;
+            }
+            seen = true;
+            EXPECT_EQ(dialog->currentFont().pointSizeF(), 12.0);
+            if (accept) {
+                QFont font = dialog->currentFont();
+                font.setPointSize(14);
+                dialog->setCurrentFont(font);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        QtDialogs dialogs;
+        const std::optional<FontChoice> chosen =
+            dialogs.ChooseFont(FontChoice{QStringLiteral("Arial"), 12.0});
+        EXPECT_TRUE(seen);
+        ASSERT_EQ(chosen.has_value(), accept);
+        if (accept) {
+            EXPECT_EQ(chosen->Size, 14.0);
+            EXPECT_FALSE(chosen->Name.isEmpty());
+        }
+    }
 }

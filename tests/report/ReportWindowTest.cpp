@@ -175,3 +175,22 @@ TEST(ReportWindow, SaveToAPlaceThatCannotBeWrittenSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportWindow, HelpOpensTheHelpAndAboutTheAboutBox) {
+    ReportHarness h;
+    h.OpenStandard();
+    frmReport w(h.Context());
+    h.Script.ExpectHelp();
+    w.Toolbar1_ButtonClick(QStringLiteral("Help"));
+    h.Script.ExpectHelp();
+    Trigger(w, "mnuHelpHelp");
+    bool aboutMode = false;
+    h.Script.ExpectModal(QStringLiteral("frmSplash"), [&](QWidget&) { aboutMode = h.State.SplashMode; });
+    Trigger(w, "mnuHelpAbout");
+    EXPECT_TRUE(aboutMode);
+    EXPECT_FALSE(h.State.SplashMode);
+}
+
+}  // namespace

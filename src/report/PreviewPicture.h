@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class DisplayList;
+
+// The preview's picture: a sheet as large as the whole report at the zoom, white with black text
+// on every desktop theme, that paints from the display list only the part Qt asks it to.
+class PreviewPicture : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit PreviewPicture(QWidget* parent = nullptr);
+
+    void Show(const DisplayList* list, double zoom);
+    // Pixels per twip of the report at the zoom.
+    double PixelsPerTwip() const;
+    // Items painted by the latest paint, for measuring.
+    qint64 LastPainted() const { return lastPainted_; }
+    int Paints() const { return paints_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    const DisplayList* list_ = nullptr;
+    double zoom_ = 1.0;
+    qint64 lastPainted_ = 0;
+    int paints_ = 0;
+};
