@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 
+#include "BenchStandIns.h"
 #include "BenchStats.h"
 #include "Fixtures.h"
 #include "app/AppState.h"
@@ -36,15 +37,12 @@
 namespace {
 
 // Answers questions from a queue (Yes when it is empty); any other message means a wrong figure.
-class BenchDialogs final : public Dialogs {
+class BenchDialogs final : public CountingDialogs {
   public:
     std::deque<MsgResult> Answers;
-    int Unexpected = 0;
-    MsgResult MsgBox(const QString& text, const QString& title, MsgIcon, MsgButtons buttons) override {
+    MsgResult MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) override {
         if (buttons != MsgButtons::YesNo) {
-            ++Unexpected;
-            std::fprintf(stderr, "WRONG: message \"%s\" (%s)\n", qPrintable(text), qPrintable(title));
-            return MsgResult::OK;
+            return CountingDialogs::MsgBox(text, title, icon, buttons);
         }
         if (Answers.empty()) {
             return MsgResult::Yes;
@@ -53,21 +51,6 @@ class BenchDialogs final : public Dialogs {
         Answers.pop_front();
         return answer;
     }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
-    std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
-    void ShowModal(QWidget&) override {}
-    void ShowHelp(const QString&) override {}
-};
-
-class QuietMainWindow final : public MainWindowRoutines {
-  public:
-    void projectlist_Click() override {}
-    void UpdateProjectList() override {}
-    void CompactTheDatabase() override {}
-    void LogInOnStartUp() override {}
-    void mnuEditCheck_Click() override {}
-    void SetMainWindowVisible(bool) override {}
 };
 
 // One database made current as the main window leaves it.

@@ -15,55 +15,33 @@
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "BenchStandIns.h"
 #include "BenchStats.h"
 #include "Fixtures.h"
 #include "app/AppState.h"
 #include "app/MainWindowRoutines.h"
 #include "app/WindowContext.h"
 #include "core/Clock.h"
-#include "core/SettingsStore.h"
 #include "core/Dialogs.h"
+#include "core/SettingsStore.h"
 #include "db/DatabaseFiles.h"
 #include "db/StoreError.h"
 #include "report/PictureSurface.h"
+#include "report/PreviewPicture.h"
 #include "report/PrinterSurface.h"
 #include "report/RecordingSurface.h"
 #include "report/ReportComposer.h"
 #include "report/ReportExport.h"
 #include "report/ReportPrinter.h"
-#include "report/PreviewPicture.h"
 #include "report/frmPreview.h"
 #include "report/frmReport.h"
 
 namespace {
-
-class QuietDialogs final : public Dialogs {
-  public:
-    MsgResult MsgBox(const QString& text, const QString& title, MsgIcon, MsgButtons) override {
-        std::fprintf(stderr, "WRONG: message \"%s\" (%s)\n", qPrintable(text), qPrintable(title));
-        return MsgResult::OK;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
-    std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
-    void ShowModal(QWidget&) override {}
-    void ShowHelp(const QString&) override {}
-};
-
-class NoMainWindow final : public MainWindowRoutines {
-  public:
-    void projectlist_Click() override {}
-    void UpdateProjectList() override {}
-    void CompactTheDatabase() override {}
-    void LogInOnStartUp() override {}
-    void mnuEditCheck_Click() override {}
-    void SetMainWindowVisible(bool) override {}
-};
 
 // Resident and peak memory of this process, in bytes.
 qint64 Memory(const char* key) {
@@ -144,7 +122,7 @@ void WaitForPaint(const PreviewPicture& picture, int paintsBefore) {
 void MeasurePreview(AppState& state, Dialogs& dialogs) {
     MemorySettingsStore settings;
     SystemClock clock;
-    NoMainWindow main;
+    QuietMainWindow main;
     ReportPrinter printer([] { return QStringList(); });
     WindowContext context{state, settings, dialogs, clock, main, printer};
     std::vector<BenchRow> rows;
@@ -159,8 +137,12 @@ void MeasurePreview(AppState& state, Dialogs& dialogs) {
     const double opened = opening.Seconds();
     const qint32 pages = preview.Picture().List().PageCount();
     const double perThousand = 1000.0 / std::max(1, pages);
-    rows.push_back({QStringLiteral("open the preview of %1 pages to the first painted page").arg(pages), opened, {},
-                    2.0 / perThousand, {}, false,
+    rows.push_back({QStringLiteral("open the preview of %1 pages to the first painted page").arg(pages),
+                    opened,
+                    {},
+                    2.0 / perThousand,
+                    {},
+                    false,
                     QStringLiteral("%1 per 1,000 pages; resident memory grew %2 MB")
                         .arg(FormatDuration(opened * perThousand))
                         .arg(Mb(Memory("VmRSS:") - before), 0, 'f', 1)});
@@ -169,7 +151,8 @@ void MeasurePreview(AppState& state, Dialogs& dialogs) {
     const Stopwatch zooming;
     preview.findChild<QAction*>(QStringLiteral("mnuZoom75"))->trigger();
     WaitForPaint(*preview.Preview, paints);
-    rows.push_back({QStringLiteral("change the zoom to 75%"), zooming.Seconds(), {}, 1.5, {}, false, QString()});
+    rows.push_back(
+        {QStringLiteral("change the zoom to 75%"), zooming.Seconds(), {}, 1.5, {}, false, QString()});
 
     // One repaint at each of 400 places from the first page to the last, twice over.
     QScrollBar* bar = preview.VScroll;
@@ -187,13 +170,19 @@ void MeasurePreview(AppState& state, Dialogs& dialogs) {
         }
     }
     const qint64 sweepGrowth = Memory("VmRSS:") - sweepStart;
-    rows.push_back({QStringLiteral("one repaint while scrolling first page to last"), Median(repaints),
-                    Percentile(repaints, 99), {}, 0.016, false,
-                    QStringLiteral("largest %1; %2 items painted at the end; memory grew %3 MB over a second sweep")
-                        .arg(FormatDuration(*std::max_element(repaints.begin(), repaints.end())))
-                        .arg(preview.Preview->LastPainted())
-                        .arg(Mb(sweepGrowth), 0, 'f', 1)});
-    std::printf("preview window, peak resident memory of the whole process %.0f MB (limit 200)\n", Mb(Memory("VmHWM:")));
+    rows.push_back(
+        {QStringLiteral("one repaint while scrolling first page to last"),
+         Median(repaints),
+         Percentile(repaints, 99),
+         {},
+         0.016,
+         false,
+         QStringLiteral("largest %1; %2 items painted at the end; memory grew %3 MB over a second sweep")
+             .arg(FormatDuration(*std::max_element(repaints.begin(), repaints.end())))
+             .arg(preview.Preview->LastPainted())
+             .arg(Mb(sweepGrowth), 0, 'f', 1)});
+    std::printf("preview window, peak resident memory of the whole process %.0f MB (limit 200)\n",
+                Mb(Memory("VmHWM:")));
     PrintTable(rows);
 }
 
@@ -228,7 +217,7 @@ int main(int argc, char* argv[]) {
         }
         AppState state;
         state.OpenDatabaseAndTables(path);
-        QuietDialogs dialogs;
+        CountingDialogs dialogs;
 
         state.ProjectsRS->SetIndex(QStringLiteral("ProjectTitle"));
         for (state.ProjectsRS->MoveFirst(); !state.ProjectsRS->IsEOF(); state.ProjectsRS->MoveNext()) {
@@ -245,9 +234,11 @@ int main(int argc, char* argv[]) {
         sqlite3* raw = state.CurrentDb->SharedConnection()->Handle();
         if (window) {
             state.ReportStartDate =
-                argc > 3 ? *DateTime::FromIso(QString::fromLatin1(argv[2]) + QStringLiteral(" 00:00:00")) : YearBefore(last);
+                argc > 3 ? *DateTime::FromIso(QString::fromLatin1(argv[2]) + QStringLiteral(" 00:00:00"))
+                         : YearBefore(last);
             state.ReportEndDate =
-                argc > 3 ? *DateTime::FromIso(QString::fromLatin1(argv[3]) + QStringLiteral(" 00:00:00")) : last;
+                argc > 3 ? *DateTime::FromIso(QString::fromLatin1(argv[3]) + QStringLiteral(" 00:00:00"))
+                         : last;
             MeasurePreview(state, dialogs);
             state.CloseDatabase();
             return 0;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchStandIns.h"
 #include "BenchStats.h"
 #include "Fixtures.h"
 #include "app/AppState.h"
@@ -23,22 +24,6 @@
 #include "core/SettingsStore.h"
 
 namespace {
-
-// Any message during a measurement means the measurement is wrong.
-class CountingDialogs final : public Dialogs {
-  public:
-    int Messages = 0;
-    MsgResult MsgBox(const QString& text, const QString& title, MsgIcon, MsgButtons) override {
-        ++Messages;
-        std::fprintf(stderr, "WRONG: message \"%s\" (%s)\n", qPrintable(text), qPrintable(title));
-        return MsgResult::OK;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
-    std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
-    void ShowModal(QWidget&) override {}
-    void ShowHelp(const QString&) override {}
-};
 
 int IntOption(const QStringList& args, const QString& name, int fallback) {
     const qsizetype at = args.indexOf(name);
@@ -182,5 +167,5 @@ int main(int argc, char* argv[]) {
 
     logIn->click();
     state.CloseDatabase();
-    return PrintTableAndJudge(rows, dialogs.Messages);
+    return PrintTableAndJudge(rows, dialogs.Unexpected);
 }
