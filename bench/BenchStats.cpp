@@ -93,3 +93,8 @@ void PrintTable(const std::vector<BenchRow>& rows) {
         std::printf("%s\n", line.toUtf8().constData());
     }
 }
+
+int IntOption(const QStringList& args, const QString& name, int fallback) {
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -41,6 +42,9 @@ struct BenchRow {
 
 // Prints the rows as a table with a column saying which targets are met.
 void PrintTable(const std::vector<BenchRow>& rows);
+
+// The number after `name` among the program's arguments ("--runs 7"), or the fallback.
+int IntOption(const QStringList& args, const QString& name, int fallback);
 // Prints the table; the program's exit status: 1 when a target was missed or an unexpected message
 // came up during the runs (its figures would not mean what they say), else 0.
 int PrintTableAndJudge(const std::vector<BenchRow>& rows, int unexpectedMessages);

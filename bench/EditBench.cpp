@@ -76,11 +76,6 @@ void Pick(QComboBox* box, const QString& text) {
     emit box->activated(index);
 }
 
-int IntOption(const QStringList& args, const QString& name, int fallback) {
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {

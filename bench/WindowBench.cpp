@@ -23,14 +23,7 @@
 #include "core/Dialogs.h"
 #include "core/SettingsStore.h"
 
-namespace {
-
-int IntOption(const QStringList& args, const QString& name, int fallback) {
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 

@@ -50,20 +50,20 @@ ScriptedDialogs& ScriptedDialogs::ExpectInputBox(const QString& prompt, const QS
     return *this;
 }
 
-ScriptedDialogs& ScriptedDialogs::ExpectOpenFile(std::optional<QString> answer) {
+ScriptedDialogs& ScriptedDialogs::ExpectAnswer(const QString& kind, std::optional<QString> answer) {
     Step step;
-    step.expected.Kind = QStringLiteral("OpenFile");
+    step.expected.Kind = kind;
     step.text = std::move(answer);
     script_.push_back(step);
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::ExpectOpenFile(std::optional<QString> answer) {
+    return ExpectAnswer(QStringLiteral("OpenFile"), std::move(answer));
+}
+
 ScriptedDialogs& ScriptedDialogs::ExpectSaveFile(std::optional<QString> answer) {
-    Step step;
-    step.expected.Kind = QStringLiteral("SaveFile");
-    step.text = std::move(answer);
-    script_.push_back(step);
-    return *this;
+    return ExpectAnswer(QStringLiteral("SaveFile"), std::move(answer));
 }
 
 ScriptedDialogs& ScriptedDialogs::ExpectFont(std::optional<FontChoice> answer) {
@@ -75,11 +75,7 @@ ScriptedDialogs& ScriptedDialogs::ExpectFont(std::optional<FontChoice> answer) {
 }
 
 ScriptedDialogs& ScriptedDialogs::ExpectPrinter(std::optional<QString> answer) {
-    Step step;
-    step.expected.Kind = QStringLiteral("Printer");
-    step.text = std::move(answer);
-    script_.push_back(step);
-    return *this;
+    return ExpectAnswer(QStringLiteral("Printer"), std::move(answer));
 }
 
 ScriptedDialogs& ScriptedDialogs::ExpectModal(const QString& windowName,

@@ -63,6 +63,8 @@ class ScriptedDialogs final : public Dialogs {
         std::function<void(QWidget&)> driver;
         std::optional<FontChoice> font;
     };
+    // A dialog of this kind, answered with a text or with nothing (cancelled).
+    ScriptedDialogs& ExpectAnswer(const QString& kind, std::optional<QString> answer);
     // The next step if it is of this kind; otherwise fails the test and gives nothing.
     std::optional<Step> Next(const DialogCall& call);
 
