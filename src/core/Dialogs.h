@@ -35,6 +35,8 @@ class Dialogs {
   public:
     virtual ~Dialogs() = default;
 
+    // The button pressed. A Yes/No question closed by Escape or its close box answers Cancel: the
+    // user chose neither.
     virtual MsgResult MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) = 0;
     // The text typed, or nothing when the prompt was cancelled.
     virtual std::optional<QString> InputBox(const QString& prompt, const QString& title,

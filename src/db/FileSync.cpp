@@ -1,6 +1,7 @@
 #include "FileSync.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -42,6 +43,14 @@ std::optional<QString> ReplaceByRename(const QString& source, const QString& tar
         return QString::fromLocal8Bit(std::strerror(errno));
     }
     return std::nullopt;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 void RemoveCompanionFiles(const QString& path) {

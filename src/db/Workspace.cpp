@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "db/FileSync.h"
+#include "db/NameRules.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
 
@@ -101,6 +102,7 @@ sqlite3* OpenHandle(const QString& path, int flags) {
         throw SqliteError(extended, detail);
     }
     sqlite3_extended_result_codes(db, 1);
+    RegisterNameKey(db);
     // A second program waits this long for the lock before it is told the file is in use.
     sqlite3_busy_timeout(db, 200);
     return db;
@@ -157,6 +159,7 @@ std::unique_ptr<Database> Workspace::CreateDatabase(const QString& path) {
         sqlite3_exec(conn->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    GuardNamesInAnyCase(*conn);
     return std::make_unique<Database>(conn);
 }
 
@@ -208,6 +211,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     // written, so a read-only place is refused here rather than at the first keystroke.
     const qint64 version = PragmaNumber(*conn, "PRAGMA user_version");
     conn->Exec(QStringLiteral("PRAGMA user_version = %1").arg(version).toUtf8().constData());
+    GuardNamesInAnyCase(*conn);
     return std::make_unique<Database>(conn);
 }
 

@@ -42,11 +42,21 @@ ScriptedDialogs& ScriptedDialogs::ExpectMsgBox(const QString& text, const QStrin
 }
 
 ScriptedDialogs& ScriptedDialogs::ExpectInputBox(const QString& prompt, const QString& title,
-                                                 std::optional<QString> answer) {
+                                                 std::optional<QString> answer, const QString& defaultText) {
     Step step;
     step.expected = CallOf(QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel);
+    step.expected.DefaultText = defaultText;
     step.text = std::move(answer);
     script_.push_back(step);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::Meanwhile(std::function<void()> action) {
+    if (script_.empty()) {
+        ADD_FAILURE() << "Meanwhile needs a dialog expected before it";
+        return *this;
+    }
+    script_.back().meanwhile = std::move(action);
     return *this;
 }
 
@@ -119,6 +129,12 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
         EXPECT_EQ(MsgButtonsName(call.Buttons).toStdString(), MsgButtonsName(want.Buttons).toStdString())
             << "dialog buttons";
     }
+    if (call.Kind == QLatin1String("InputBox")) {
+        EXPECT_EQ(call.DefaultText.toStdString(), want.DefaultText.toStdString()) << "text offered";
+    }
+    if (step.meanwhile) {
+        step.meanwhile();
+    }
     if (call.Kind == QLatin1String("Help")) {
         EXPECT_EQ(call.Text.toStdString(), want.Text.toStdString()) << "help file";
     }
@@ -135,9 +151,10 @@ MsgResult ScriptedDialogs::MsgBox(const QString& text, const QString& title, Msg
 }
 
 std::optional<QString> ScriptedDialogs::InputBox(const QString& prompt, const QString& title,
-                                                 const QString&) {
-    const auto step =
-        Next(CallOf(QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel));
+                                                 const QString& defaultText) {
+    DialogCall call = CallOf(QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel);
+    call.DefaultText = defaultText;
+    const auto step = Next(call);
     return step ? step->text : std::nullopt;
 }
 
