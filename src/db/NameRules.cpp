@@ -2,13 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "db/Connection.h"
 #include "db/StoreError.h"
 
 QString NameKey(const QString& name) {
+    const QString trimmed = name.trimmed();
+    const bool ascii =
+        std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        return trimmed.toLower();  // what the full folding below gives for these letters, at a fraction
+    }
     // Upper case first takes "ß" to "SS" and the ligatures apart, which simple folding does not.
-    return name.trimmed()
-        .normalized(QString::NormalizationForm_C)
+    return trimmed.normalized(QString::NormalizationForm_C)
         .toUpper()
         .toCaseFolded()
         .normalized(QString::NormalizationForm_C);
