@@ -212,6 +212,22 @@ void frmMain::BuildControls() {
     GetOut = new QPushButton(QStringLiteral("E&xit"), form);
     GetOut->setObjectName(QStringLiteral("GetOut"));
 
+    DescriptionWarning = new QLabel(form);
+    DescriptionWarning->setObjectName(QStringLiteral("DescriptionWarning"));
+    DescriptionWarning->setWordWrap(true);
+    DescriptionWarning->setFrameShape(QFrame::Box);
+    DescriptionWarning->setMargin(4);
+    DescriptionWarning->setAutoFillBackground(true);
+    QPalette warning = DescriptionWarning->palette();
+    warning.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xCE));
+    warning.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+    DescriptionWarning->setPalette(warning);
+    DescriptionWarning->hide();
+
+    DescriptionRetry = new QTimer(this);
+    DescriptionRetry->setObjectName(QStringLiteral("DescriptionRetry"));
+    DescriptionRetry->setInterval(3000);
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -251,6 +267,11 @@ void frmMain::ConnectHandlers() {
     SessionDescription->installEventFilter(this);
     connect(GetOut, &QPushButton::clicked, this, &frmMain::GetOut_Click);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    connect(DescriptionRetry, &QTimer::timeout, this, [this] {
+        if (state_.IsLogging && descriptionFailureTold_) {
+            WriteDescription(SessionDescription->toPlainText());
+        }
+    });
 }
 
 void frmMain::ShowLogInCaption(bool pressed) {
@@ -311,6 +332,10 @@ void frmMain::DescribeControls() {
         tr("Press to log in to a new session of the chosen project; press again to log out. "
            "A session still logging when Horolan closes is resumed at the next start."));
     GetOut->setWhatsThis(mnuFileExit->whatsThis());
+    DescriptionWarning->setWhatsThis(
+        tr("Shown while the session description cannot be saved, for example when the disk is full. "
+           "What you type stays in the box; Horolan keeps trying, and the warning goes once the "
+           "description is saved."));
 }
 
 FileDialogSetup frmMain::DatabaseFileDialog() const {
