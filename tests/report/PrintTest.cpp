@@ -104,7 +104,7 @@ TEST(Print, ANewPdfReplacesTheEarlierOneWithoutItEverBeingRemoved) {
         }
     }
     close(watch);
-    EXPECT_EQ(gone, QStringList{QStringLiteral("march.pdf.part")});
+    EXPECT_EQ(gone.join(u',').toStdString(), "march.pdf.part");
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
