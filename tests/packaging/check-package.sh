@@ -30,11 +30,12 @@ version=$(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0"
 
 # Every library the program needs at run time is a dependency, each a package this system knows.
 depends=$(field Depends)
+names=$(tr ',' '\n' <<<"$depends" | sed 's/[|].*//; s/(.*//; s/ //g')
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libsqlite3-0 libqt6svg6; do
-    grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+    grep -qxF -- "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
-tr ',' '\n' <<<"$depends" | sed 's/[|].*//; s/(.*//; s/ //g' | while read -r package; do
-    [ -z "$package" ] || apt-cache show "$package" >/dev/null 2>&1 || dpkg-query -W "$package" >/dev/null 2>&1 ||
+for package in $names; do
+    dpkg-query -W "$package" >/dev/null 2>&1 || apt-cache show "$package" >/dev/null 2>&1 ||
         fail "Depends names $package, which no archive here knows"
 done
 
