@@ -103,6 +103,7 @@ TEST(FileReasons, CantOpenSaysWhyTheFileCannotBeOpened) {
                  "The file is on a disk that can only be read, and Horolan writes to its database as you "
                  "work.");
          }},
+        {"on a full disk", [](const QString&) { return Fixed("The disk is full."); }},
         {"in use", [](const QString&) { return Fixed("The file is in use by another program."); }},
     };
     ForEveryCase(BadFilesToOpen(), reasons, [](const char*, const QString& path, const QString& reason) {

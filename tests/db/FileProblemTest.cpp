@@ -47,6 +47,7 @@ TEST(FileProblem, TellsWhyEachBadFileCannotBeOpened) {
         {"read-only", Kind::NoPermissionToWrite},
         {"in a read-only folder", Kind::NoPermissionToWriteFolder},
         {"on a read-only disk", Kind::ReadOnlyDisk},
+        {"on a full disk", Kind::DiskFull},
         {"in use", Kind::InUse},
     };
     ExpectEveryCase(BadFilesToOpen(), reasons, [](const QString& path, Kind kind) {

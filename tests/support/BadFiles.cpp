@@ -146,6 +146,12 @@ const std::vector<BadFile>& BadFilesToOpen() {
         {"in a read-only folder", S::OrdinaryUser, [](const QString& f) { return InLockedFolder(f); }},
         {"on a read-only disk", S::ReadOnlyDisk,
          [](const QString& f) { return MakeHorolanDatabase(f + "/work.mdb"); }},
+        {"on a full disk", S::OwnDisk,
+         [](const QString& f) {
+             const QString path = MakeHorolanDatabase(f + "/work.mdb");
+             FullDisk(f);
+             return path;
+         }},
         {"in use", S::HeldOpen, [](const QString& f) { return MakeHorolanDatabase(f + "/work.mdb"); }},
     };
     return files;
