@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <vector>
 
 #include "app/MainWindowRoutines.h"
@@ -98,7 +100,12 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     QPlainTextEdit* SessionDescription;
     QToolButton* comLogIn;
     QPushButton* GetOut;
+    // Below the controls, shown only while the description typed could not be saved: told there,
+    // not in a message box, so the keys being typed stay in the description.
+    QLabel* DescriptionWarning;
     QTimer* Timer1;
+    // Tries the unsaved description again while no key is typed.
+    QTimer* DescriptionRetry;
 
     // Menus.
     QMenu* mnuFile;
@@ -128,6 +135,9 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     void ConnectHandlers();
     void DescribeControls();
     void PlaceControls();
+    // Places the description's warning below the controls, the window growing to hold it, or
+    // takes its room away again once it is hidden.
+    void PlaceDescriptionWarning();
     void CentreOnScreen();
 
     // Commands.
@@ -175,6 +185,9 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     std::optional<QString> StoreDescription(const QString& text, Recordset::Sync sync);
     // At unload: the description that the last write failed to save is tried once more.
     void SaveUnsavedDescription();
+    // The warning below the controls, with the store's message, until a write succeeds.
+    void ShowDescriptionUnsaved(const QString& failure);
+    void ShowDescriptionSaved();
     // "Horolan: " + title + two blanks + the elapsed time, the caption while logging.
     void ShowLoggingCaption();
     // The time labels when no session is running.
@@ -195,6 +208,9 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     ReportPrinter printer_;
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
-    bool descriptionFailureTold_ = false;  // told once until a description write succeeds again
+    bool descriptionFailureTold_ = false;  // the warning shows until a description write succeeds again
+    QRect descriptionWarningPlace_;        // its place, in the form, when shown
+    int descriptionWarningGap_ = 0;        // between the lowest control and the warning
+    QSize formSize_;                       // the form without the warning
     bool settingsFailureTold_ = false;
 };
