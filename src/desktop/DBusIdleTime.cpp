@@ -37,6 +37,15 @@ std::unique_ptr<DBusIdleTime> DBusIdleTime::Open(const QDBusConnection& bus, con
     return source;
 }
 
+std::unique_ptr<DBusIdleTime> DBusIdleTime::OpenFirst(const QDBusConnection& bus) {
+    for (const Service& service : {MutterIdleMonitor(), FreedesktopScreenSaver()}) {
+        if (auto source = Open(bus, service)) {
+            return source;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<qint64> DBusIdleTime::IdleMilliseconds() {
     const QDBusMessage call =
         QDBusMessage::createMethodCall(service_.Name, service_.Path, service_.Interface, service_.Method);

@@ -23,6 +23,8 @@ class DBusIdleTime final : public IdleTimeSource {
 
     // The service, when it answers on this bus now; null when it does not.
     static std::unique_ptr<DBusIdleTime> Open(const QDBusConnection& bus, const Service& service);
+    // The first of GNOME's and org.freedesktop.ScreenSaver's that answers; null when neither does.
+    static std::unique_ptr<DBusIdleTime> OpenFirst(const QDBusConnection& bus);
 
     std::optional<qint64> IdleMilliseconds() override;
     QString Name() const override { return service_.Shown; }

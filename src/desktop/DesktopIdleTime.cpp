@@ -31,12 +31,8 @@ std::unique_ptr<IdleTimeSource> DesktopIdleTimeSource(const IdleDesktop& desktop
     }
 #endif
 #ifdef HOROLAN_HAVE_DBUS
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    for (const DBusIdleTime::Service& service :
-         {DBusIdleTime::MutterIdleMonitor(), DBusIdleTime::FreedesktopScreenSaver()}) {
-        if (auto dbus = DBusIdleTime::Open(bus, service)) {
-            return dbus;
-        }
+    if (auto dbus = DBusIdleTime::OpenFirst(QDBusConnection::sessionBus())) {
+        return dbus;
     }
 #endif
     return nullptr;
