@@ -11,6 +11,7 @@
 #include "app/PanelLabel.h"
 #include "app/Resources.h"
 #include "app/frmMain.h"
+#include "db/StoreError.h"
 
 namespace {
 
@@ -101,7 +102,10 @@ void TrayIcon::Refresh() {
     } else {
         Icon->setToolTip(logging ? tr("Horolan: logging %1 for %2").arg(project, main_.TimeElapsed->text())
                                  : tr("Horolan: %1 (not logging)").arg(project));
-        trayProject->setText(project.isEmpty() ? tr("No project chosen") : tr("Project: %1").arg(project));
+        // A database without projects says so in the list's own text ("No Projects in Database.").
+        qint64 projects = 0;
+        PassOver([&] { projects = state_.ProjectsRS ? state_.ProjectsRS->RecordCount() : 0; });
+        trayProject->setText(projects == 0 ? project : tr("Project: %1").arg(project));
     }
     trayLogIn->setText(logging ? tr("&Log Out") : tr("&Log In"));
     const bool free = WaitingWindow() == nullptr;

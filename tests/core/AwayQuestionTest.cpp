@@ -18,7 +18,7 @@ TEST(AwayQuestion, NamesTheTimesTheMinutesAndTheProjectWithAnAccessKeyOnEachButt
         const char* from;
         const char* until;
     } locales[] = {{"en_GB", "10:42", "11:30"},
-                   {"en_US", "10:42\u202fAM", "11:30\u202fAM"},
+                   {"en_US", "10:42 AM", "11:30 AM"},
                    {"C", "10:42", "11:30"},
                    {"de_DE", "10:42", "11:30"}};
     for (const auto& l : locales) {

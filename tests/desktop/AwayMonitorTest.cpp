@@ -194,7 +194,7 @@ TEST(Away, NotLoggingOrADesktopThatDoesNotAnswerAsksNothing) {
     d.idle.Idle = std::nullopt;
     for (int i = 0; i < 3; ++i) {
         d.Pass(30 * 60, 30 * 60);
-        d.monitor->d.Look();
+        d.monitor->Look();
     }
     d.Return();
     EXPECT_TRUE(d.h.Script.Calls().empty());

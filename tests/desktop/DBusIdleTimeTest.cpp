@@ -48,7 +48,7 @@ class PrivateBus : public ::testing::Test {
   protected:
     void SetUp() override {
         daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                       QStringLiteral("--print-address=1")});
+                                                      QStringLiteral("--print-address=1")});
         ASSERT_TRUE(daemon_.waitForStarted(5000)) << "dbus-daemon (scripts/install-deps installs it)";
         ASSERT_TRUE(daemon_.waitForReadyRead(5000));
         address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
@@ -80,8 +80,8 @@ class PrivateBus : public ::testing::Test {
     void OfferScreenSaver() {
         QDBusConnection bus = Services();
         ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
-        ASSERT_TRUE(
-            bus.registerObject(QStringLiteral("/ScreenSaver"), &screenSaver_, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(bus.registerObject(QStringLiteral("/ScreenSaver"), &screenSaver_,
+                                       QDBusConnection::ExportAllSlots));
     }
 
     QProcess daemon_;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include "MainWindowHarness.h"
 #include "app/SettingNames.h"
@@ -81,9 +82,6 @@ TEST(Options, SetTheMinutesThatCountAsAwayAndOKWritesThem) {
                       QStringLiteral("The idle time is read from the X11 screen saver extension."));
             options.txtAwayMinutes->selectAll();
             QTest::keyClicks(options.txtAwayMinutes, QString::number(c.typed));
-            if (c.typed == 0) {
-                EXPECT_EQ(options.txtAwayMinutes->text(), QStringLiteral("Off"));
-            }
             Press(options, c.press);
         });
         EXPECT_EQ(desk.h.Setting(S::Operation, S::AwayMinutes).toStdString(), c.stored) << c.typed;
@@ -91,8 +89,9 @@ TEST(Options, SetTheMinutesThatCountAsAwayAndOKWritesThem) {
     }
 }
 
-// A part of a minute in the settings shows as a whole minute, and stays as it is unless changed.
-TEST(Options, AStoredPartOfAMinuteIsKeptUnlessChanged) {
+// A part of a minute in the settings shows as a whole minute, and stays as it is unless changed;
+// 0 or less shows as Off.
+TEST(Options, AStoredPartOfAMinuteIsKeptUnlessChangedAndNothingShowsAsOff) {
     NamedIdleTime source;
     OptionsDesk desk(&source);
     desk.h.Settings.Write(S::Operation, S::AwayMinutes, QStringLiteral("0.1"));
@@ -102,6 +101,17 @@ TEST(Options, AStoredPartOfAMinuteIsKeptUnlessChanged) {
         Press(options, QDialogButtonBox::Ok);
     });
     EXPECT_EQ(desk.h.Setting(S::Operation, S::AwayMinutes), QStringLiteral("0.1"));
+
+    // Nothing, or less, shows as Off.
+    for (const char* stored : {"0", "-3"}) {
+        desk.h.Settings.Write(S::Operation, S::AwayMinutes, QString::fromLatin1(stored));
+        desk.Options([&](frmOptions& options) {
+            EXPECT_EQ(options.txtAwayMinutes->value(), 0) << stored;
+            EXPECT_EQ(options.txtAwayMinutes->text(), QStringLiteral("Off")) << stored;
+            Press(options, QDialogButtonBox::Cancel);
+        });
+        EXPECT_EQ(desk.monitor->ThresholdSeconds(), 0) << stored;
+    }
 }
 
 TEST(Options, WhereTheDesktopDoesNotTellTheIdleTimeTheSettingIsShownUnavailable) {

@@ -3,17 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QToolButton>
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
 #include "app/PanelLabel.h"
 #include "app/SettingNames.h"
+#include "core/DateFormat.h"
 #include "desktop/TrayIcon.h"
-#include "edit/editForm.h"
 
 namespace S = SettingNames;
 
@@ -107,7 +107,7 @@ TEST_F(Tray, LogInTellsWhatTheToggleTellsAndWithoutADatabaseIsNotOffered) {
     EXPECT_FALSE(h_.State.IsLogging);
     EXPECT_FALSE(h_.Main().comLogIn->isChecked());
     EXPECT_TRUE(ShowsNotLogging());
-    EXPECT_EQ(tray.trayProject->text(), QStringLiteral("No project chosen"));
+    EXPECT_EQ(tray.trayProject->text(), QStringLiteral("No Projects in Database."));
 
     // No database: the window's toggle is off, and so is the tray's entry.
     MainWindowHarness bare;
@@ -165,7 +165,7 @@ TEST_F(Tray, ShowHorolanAndAClickOnTheIconBringTheMainWindowBack) {
         }
         EXPECT_FALSE(w.isMinimized()) << click;
         EXPECT_TRUE(w.isVisible()) << click;
-        EXPECT_EQ(QApplication::activeWindow(), &w) << click;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000)) << click;
     }
     // A click on the icon with its other buttons (the menu's) leaves the window as it is.
     w.showMinimized();
@@ -193,7 +193,7 @@ TEST_F(Tray, WhileTheEditWindowIsOpenShowHorolanBringsItForward) {
         tray.trayShow->trigger();
         EXPECT_FALSE(edit.isMinimized());
         EXPECT_TRUE(edit.isVisible());
-        EXPECT_EQ(QApplication::activeWindow(), &edit);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&edit, 2000));
         EXPECT_FALSE(w.isVisible());
         // Reached by other means (a desktop's menu that was open already), the entries only bring
         // the edit window forward.
