@@ -35,4 +35,6 @@ constexpr qint16 DefaultMemoBox = 5;
 constexpr qint16 DefaultUnits = 0;
 constexpr float DefaultZoom = 0.5f;
 constexpr float DefaultAwayMinutes = 15.0f;
+// Longer than a day nobody is at the computer.
+constexpr int MostAwayMinutes = 24 * 60;
 }  // namespace SettingNames

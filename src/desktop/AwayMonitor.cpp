@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -71,7 +72,10 @@ void AwayMonitor::Start() {
 
 qint64 AwayMonitor::ThresholdSeconds() const {
     const float minutes = settings_.ReadSingle(S::Operation, S::AwayMinutes, S::DefaultAwayMinutes);
-    return minutes > 0 ? std::llround(double(minutes) * 60.0) : 0;
+    if (!(minutes > 0)) {
+        return 0;  // off, and so is a text that is no number
+    }
+    return std::llround(std::min(double(minutes), double(S::MostAwayMinutes)) * 60.0);
 }
 
 void AwayMonitor::Look() {

@@ -20,9 +20,6 @@ QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
     return label;
 }
 
-// A day at most: longer than that nobody is at the computer.
-constexpr int MostMinutes = 24 * 60;
-
 }  // namespace
 
 frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, QWidget* parent)
@@ -36,7 +33,7 @@ frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, Q
     lblAway = NamedLabel("lblAway", tr("Ask about time &away after"), this);
     txtAwayMinutes = new QSpinBox(this);
     txtAwayMinutes->setObjectName(QStringLiteral("txtAwayMinutes"));
-    txtAwayMinutes->setRange(0, MostMinutes);
+    txtAwayMinutes->setRange(0, S::MostAwayMinutes);
     txtAwayMinutes->setSpecialValueText(tr("Off"));
     lblAway->setBuddy(txtAwayMinutes);
     lblMinutes = NamedLabel("lblMinutes", tr("minutes without input"), this);
@@ -58,7 +55,10 @@ frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, Q
 
     // A stored part of a minute shows as a whole one; it is written back only when changed.
     const float stored = settings_.ReadSingle(S::Operation, S::AwayMinutes, S::DefaultAwayMinutes);
-    shownMinutes_ = stored <= 0 ? 0 : std::clamp(static_cast<int>(std::lround(stored)), 1, MostMinutes);
+    shownMinutes_ =
+        !(stored > 0) ? 0
+                      : std::clamp(static_cast<int>(std::lround(std::min(stored, float(S::MostAwayMinutes)))),
+                                   1, S::MostAwayMinutes);
     txtAwayMinutes->setValue(shownMinutes_);
     for (QWidget* control : std::initializer_list<QWidget*>{lblAway, txtAwayMinutes, lblMinutes}) {
         control->setEnabled(available);

@@ -102,6 +102,14 @@ TEST(Options, AStoredPartOfAMinuteIsKeptUnlessChangedAndNothingShowsAsOff) {
     });
     EXPECT_EQ(desk.h.Setting(S::Operation, S::AwayMinutes), QStringLiteral("0.1"));
 
+    // More than a day counts as a day.
+    desk.h.Settings.Write(S::Operation, S::AwayMinutes, QStringLiteral("1e30"));
+    EXPECT_EQ(desk.monitor->ThresholdSeconds(), 24 * 60 * 60);
+    desk.Options([&](frmOptions& options) {
+        EXPECT_EQ(options.txtAwayMinutes->value(), 24 * 60);
+        Press(options, QDialogButtonBox::Cancel);
+    });
+
     // Nothing, or less, shows as Off.
     for (const char* stored : {"0", "-3"}) {
         desk.h.Settings.Write(S::Operation, S::AwayMinutes, QString::fromLatin1(stored));
