@@ -448,7 +448,7 @@ void frmPreview::mnuFont_Click() {
 
 void frmPreview::mnuFilePageSetup_Click() {
     {
-        PageSetup setup(context_, this);
+        PageSetup setup(context_, report_.MeasuringSurface(), this);
         context_.Dialog.ShowModal(setup);
     }
     Render();
