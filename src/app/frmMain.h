@@ -64,6 +64,9 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     // Session logging.
     void LogInOnStartUp() override;
     void Timer1_Timer();
+    // Logs the running session off as the toggle does, but at an earlier time (when the user left
+    // the computer); false when no session was logging or its end could not be saved.
+    bool LogOffAt(DateTime when);
 
     void SetMainWindowVisible(bool visible) override;
     // What the windows this one opens are built with.
@@ -175,7 +178,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     // Session logging.
     void comLogIn_Click(bool pressed);
     void LogOn();
-    void LogOff();
+    void LogOff(DateTime when);
     DateTime NextFreeLogOnTime(DateTime wanted);
     // Writes DateOff and the description (and the project when asked) into the running session;
     // false, after telling the user, when the store refused.

@@ -56,8 +56,17 @@ void frmMain::comLogIn_Click(bool pressed) {
     if (pressed) {
         LogOn();
     } else {
-        LogOff();
+        LogOff(clock_.Now());
     }
+}
+
+bool frmMain::LogOffAt(DateTime when) {
+    if (!state_.IsLogging) {
+        return false;
+    }
+    SetLogInPressed(false);
+    LogOff(when);
+    return !state_.IsLogging;
 }
 
 // Two sessions may not start in the same second; a log-on that would takes the next free one.
@@ -143,8 +152,8 @@ bool frmMain::CompleteSession(bool withProject) {
     }
 }
 
-void frmMain::LogOff() {
-    state_.LogOffTime = clock_.Now();
+void frmMain::LogOff(DateTime when) {
+    state_.LogOffTime = when;
     DateOff->setText(ShortDateTimeText(state_.LogOffTime));
     TimeElapsed->setText(ElapsedTimeText(state_.LogOnTime, state_.LogOffTime));
     if (!state_.SessionsRS || !CompleteSession(true)) {

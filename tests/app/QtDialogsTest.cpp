@@ -7,7 +7,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "RealWindows.h"
@@ -192,5 +194,44 @@ TEST(QtDialogs, TheFontDialogStartsOnTheFontGiven) {
             EXPECT_EQ(chosen->Size, 14.0);
             EXPECT_FALSE(chosen->Name.isEmpty());
         }
+    }
+}
+
+// A box with the program's own buttons shows them in the order given; a letter with an access key
+// presses its button, and Enter and Escape answer the first, the one that changes nothing.
+TEST(QtDialogs, AskShowsItsOwnButtonsInOrderAndAnswersByAccessKey) {
+    const QStringList buttons = {QStringLiteral("&Keep the time"), QStringLiteral("Log &out at 10:42"),
+                                 QStringLiteral("Log out at 10:42 and log &in again now")};
+    const struct {
+        Qt::Key key;
+        int answer;
+    } cases[] = {{Qt::Key_O, 1}, {Qt::Key_I, 2}, {Qt::Key_K, 0}, {Qt::Key_Escape, 0}, {Qt::Key_Return, 0}};
+    for (const auto& c : cases) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no message box";
+                return;
+            }
+            seen = true;
+            EXPECT_EQ(box->text(), QStringLiteral("You were away."));
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Horolan"));
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            QList<QAbstractButton*> shown = box->buttons();
+            std::sort(shown.begin(), shown.end(),
+                      [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+            QStringList texts;
+            for (QAbstractButton* button : shown) {
+                texts << button->text();
+            }
+            EXPECT_EQ(texts, buttons);
+            QTest::keyClick(box, c.key);
+        });
+        QtDialogs dialogs;
+        const int answer = dialogs.Ask(QStringLiteral("You were away."), QStringLiteral("Horolan"),
+                                       MsgIcon::Question, buttons);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(answer, c.answer) << c.key;
     }
 }
