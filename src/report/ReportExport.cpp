@@ -19,10 +19,33 @@ bool NeedsQuotes(const QString& field) {
     return false;
 }
 
+void AppendQuoted(QString& line, const QString& field) {
+    line += u'"';
+    qsizetype from = 0;
+    for (qsizetype quote = field.indexOf(u'"'); quote >= 0; quote = field.indexOf(u'"', from)) {
+        line += QStringView(field).mid(from, quote + 1 - from);
+        line += u'"';
+        from = quote + 1;
+    }
+    line += QStringView(field).mid(from);
+    line += u'"';
+}
+
 QString Quoted(const QString& field) {
-    QString inner = field;
-    inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
+    QString text;
+    AppendQuoted(text, field);
+    return text;
+}
+
+// AfterSeparator appended in place: the export writes one for every session.
+void AppendAfterSeparator(QString& line, const QString& field) {
+    if (NeedsQuotes(field)) {
+        line += u',';
+        AppendQuoted(line, field);
+    } else {
+        line += QStringLiteral(", ");
+        line += field;
+    }
 }
 
 }  // namespace
@@ -43,6 +66,7 @@ void WriteLines(AppState& state, const QLocale& locale, const std::function<void
     out(QStringLiteral(
         "Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time"));
 
+    SessionsInPeriod sessions = ReportPeriodSessions(state);
     qint64 periodMinutes = 0;
     QString line;
     line.reserve(256);
@@ -55,30 +79,29 @@ void WriteLines(AppState& state, const QLocale& locale, const std::function<void
         out(FirstField(project->Title) + AfterSeparator(project->Client));
         qint64 projectMinutes = 0;
         bool any = false;
-        ForEachSessionInPeriod(*state.CurrentDb, projectNo, state.ReportStartDate, state.ReportEndDate,
-                               [&](const ReportSession& session) {
-                                   any = true;
-                                   const qint64 minutes = SessionMinutes(session);
-                                   projectMinutes += minutes;
-                                   line.clear();
-                                   line += QStringLiteral(" , ");
-                                   line += AfterSeparator(session.Memo.value_or(QString()));
-                                   line += QStringLiteral(", ");
-                                   line += dates.ShortDate(session.On);
-                                   line += QStringLiteral(", ");
-                                   line += ReportDates::ShortTime(session.On);
-                                   line += QStringLiteral(", ");
-                                   if (session.Off) {
-                                       line += dates.ShortDate(*session.Off);
-                                       line += QStringLiteral(", ");
-                                       line += ReportDates::ShortTime(*session.Off);
-                                   } else {
-                                       line += QStringLiteral(", ");
-                                   }
-                                   line += QStringLiteral(", ");
-                                   line += HoursAndMinutes(minutes);
-                                   out(line);
-                               });
+        sessions.ForEach(projectNo, [&](const ReportSession& session) {
+            any = true;
+            const qint64 minutes = SessionMinutes(session);
+            projectMinutes += minutes;
+            line.clear();
+            line += QStringLiteral(" , ");
+            AppendAfterSeparator(line, session.Memo.value_or(QString()));
+            line += QStringLiteral(", ");
+            line += dates.ShortDate(session.On);
+            line += QStringLiteral(", ");
+            line += ReportDates::ShortTime(session.On);
+            line += QStringLiteral(", ");
+            if (session.Off) {
+                line += dates.ShortDate(*session.Off);
+                line += QStringLiteral(", ");
+                line += ReportDates::ShortTime(*session.Off);
+            } else {
+                line += QStringLiteral(", ");
+            }
+            line += QStringLiteral(", ");
+            line += HoursAndMinutes(minutes);
+            out(line);
+        });
         if (!any) {
             out(QStringLiteral("No sessions in this period for this project"));
             continue;

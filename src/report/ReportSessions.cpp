@@ -27,6 +27,14 @@ std::optional<ReportProject> FindReportProject(AppState& state, qint64 projectNo
     return project;
 }
 
+SessionsInPeriod ReportPeriodSessions(AppState& state) {
+    std::vector<qint64> projects;
+    for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
+        projects.push_back(state.SelectedProjects.at(static_cast<std::size_t>(k)));
+    }
+    return SessionsInPeriod(*state.CurrentDb, projects, state.ReportStartDate, state.ReportEndDate);
+}
+
 qint64 SessionMinutes(const ReportSession& session) {
     if (!session.Off || *session.Off < session.On) {
         return 0;
@@ -42,13 +50,16 @@ QString HoursAndMinutes(qint64 minutes, QStringView minutePattern) {
 
 QString ReportDates::ShortDate(DateTime value) {
     const qint64 day = value.SerialDay();
-    auto found = days_.constFind(day);
-    if (found != days_.constEnd()) {
-        return *found;
+    if (day == lastDay_) {
+        return lastText_;
     }
-    const QString text = ShortDateText(value, locale_);
-    days_.insert(day, text);
-    return text;
+    auto found = days_.constFind(day);
+    if (found == days_.constEnd()) {
+        found = days_.insert(day, ShortDateText(value, locale_));
+    }
+    lastDay_ = day;
+    lastText_ = *found;
+    return lastText_;
 }
 
 QString ReportDates::ShortTime(DateTime value) {

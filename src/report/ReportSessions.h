@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "core/DateTime.h"
@@ -21,6 +22,10 @@ struct ReportProject {
 // Seeks the project on its number and its client (the two tables are left on the ProjectID and
 // ClientID indexes). Nothing when the project is gone; "No Client" when its client is missing.
 std::optional<ReportProject> FindReportProject(AppState& state, qint64 projectNo);
+
+// The sessions of the chosen projects (the first SelectedProjectCount + 1) in the state's report
+// period, read at the first visit.
+SessionsInPeriod ReportPeriodSessions(AppState& state);
 
 // The session's elapsed time in whole minutes, a remainder of more than 30 seconds counting as a
 // minute more. A session not logged off, or one whose log-off lies before its log-on, counts 0.
@@ -40,4 +45,7 @@ class ReportDates {
   private:
     QLocale locale_;
     QHash<qint64, QString> days_;
+    // The day asked for last: a report asks for the same day many times in a row.
+    qint64 lastDay_ = std::numeric_limits<qint64>::min();
+    QString lastText_;
 };
