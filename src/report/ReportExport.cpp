@@ -1,6 +1,7 @@
 #include "report/ReportExport.h"
 
 #include <QSaveFile>
+#include <QStringEncoder>
 
 #include "app/AppState.h"
 #include "core/DateFormat.h"
@@ -70,6 +71,7 @@ void WriteLines(AppState& state, const QLocale& locale, const std::function<void
     qint64 periodMinutes = 0;
     QString line;
     line.reserve(256);
+    const QString noMemo;
     for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
         const qint64 projectNo = state.SelectedProjects.at(static_cast<std::size_t>(k));
         const std::optional<ReportProject> project = FindReportProject(state, projectNo);
@@ -85,21 +87,21 @@ void WriteLines(AppState& state, const QLocale& locale, const std::function<void
             projectMinutes += minutes;
             line.clear();
             line += QStringLiteral(" , ");
-            AppendAfterSeparator(line, session.Memo.value_or(QString()));
+            AppendAfterSeparator(line, session.Memo ? *session.Memo : noMemo);
             line += QStringLiteral(", ");
-            line += dates.ShortDate(session.On);
+            dates.AppendShortDate(line, session.On);
             line += QStringLiteral(", ");
-            line += ReportDates::ShortTime(session.On);
+            ReportDates::AppendShortTime(line, session.On);
             line += QStringLiteral(", ");
             if (session.Off) {
-                line += dates.ShortDate(*session.Off);
+                dates.AppendShortDate(line, *session.Off);
                 line += QStringLiteral(", ");
-                line += ReportDates::ShortTime(*session.Off);
+                ReportDates::AppendShortTime(line, *session.Off);
             } else {
                 line += QStringLiteral(", ");
             }
             line += QStringLiteral(", ");
-            line += HoursAndMinutes(minutes);
+            AppendHoursAndMinutes(line, minutes);
             out(line);
         });
         if (!any) {
@@ -124,9 +126,14 @@ bool Save(AppState& state, const QString& path, const QLocale& locale, QString& 
     constexpr qsizetype Chunk = 1 << 20;
     buffer.reserve(Chunk + 4096);
     bool written = true;
+    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     WriteLines(state, locale, [&](const QString& line) {
-        buffer += line.toUtf8();
-        buffer += "\r\n";
+        const qsizetype at = buffer.size();
+        buffer.resize(at + toUtf8.requiredSpace(line.size()) + 2);
+        char* end = toUtf8.appendToBuffer(buffer.data() + at, line);
+        *end++ = '\r';
+        *end++ = '\n';
+        buffer.resize(end - buffer.data());
         if (buffer.size() >= Chunk) {
             written = written && file.write(buffer) == buffer.size();
             buffer.clear();

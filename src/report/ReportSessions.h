@@ -33,19 +33,26 @@ qint64 SessionMinutes(const ReportSession& session);
 
 // Minutes as hours "#0", a colon and minutes in the given pattern ("00", or "0#" for the period).
 QString HoursAndMinutes(qint64 minutes, QStringView minutePattern = u"00");
+// The same, appended to `text`: a long export writes one for every session.
+void AppendHoursAndMinutes(QString& text, qint64 minutes, QStringView minutePattern = u"00");
 
 // The user's short date of a day, remembered per day (a report repeats days many times), and the
-// 24-hour short time.
+// 24-hour short time; each also appended in place, as a long export writes them.
 class ReportDates {
   public:
     explicit ReportDates(QLocale locale = QLocale::system()) : locale_(std::move(locale)) {}
-    QString ShortDate(DateTime value);
+    QString ShortDate(DateTime value) { return Day(value); }
+    void AppendShortDate(QString& text, DateTime value) { text += Day(value); }
     static QString ShortTime(DateTime value);
+    static void AppendShortTime(QString& text, DateTime value);
 
   private:
+    // The day's text as remembered; valid until the next call.
+    const QString& Day(DateTime value);
+
     QLocale locale_;
     QHash<qint64, QString> days_;
-    // The day asked for last: a report asks for the same day many times in a row.
+    // The day asked for last: a report asks for the same day several times in a row.
     qint64 lastDay_ = std::numeric_limits<qint64>::min();
-    QString lastText_;
+    const QString* lastText_ = nullptr;
 };
