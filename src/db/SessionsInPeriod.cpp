@@ -123,10 +123,9 @@ struct SessionsInPeriod::Store {
     int Runs = 0;
     qint64 Count = 0;
 
-    [[noreturn]] void FileFailed(const char* doing) const {
+    [[noreturn]] static void FileFailed(const char* doing, const QString& reason) {
         throw StoreError(SQLITE_IOERR, QStringLiteral("The report's working file could not be %1: %2")
-                                           .arg(QLatin1String(doing),
-                                                File ? File->errorString() : QStringLiteral("no file")));
+                                           .arg(QLatin1String(doing), reason));
     }
 
     void Read();
@@ -162,10 +161,13 @@ struct SessionsInPeriod::Store {
 
     void Spill() {
         if (!File) {
-            File =
-                std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/horolan-report-XXXXXX"));
+            const QString folder = QDir::tempPath();  // empty when the folder does not exist
+            if (folder.isEmpty()) {
+                FileFailed("made", QStringLiteral("the folder for temporary files does not exist"));
+            }
+            File = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/horolan-report-XXXXXX"));
             if (!File->open()) {
-                FileFailed("made");
+                FileFailed("made", File->errorString());
             }
         }
         std::vector<char> out;
@@ -176,7 +178,7 @@ struct SessionsInPeriod::Store {
             }
             const auto bytes = static_cast<qint64>(out.size());
             if (File->write(out.data(), bytes) != bytes) {
-                FileFailed("written");
+                FileFailed("written", File->errorString());
             }
             p.Pieces.push_back({FileBytes, bytes});
             FileBytes += bytes;
@@ -196,7 +198,7 @@ struct SessionsInPeriod::Store {
             p.First = p.Last = -1;
         }
         if (!File->flush()) {
-            FileFailed("written");
+            FileFailed("written", File->errorString());
         }
         Memory.clear();
         Rows.clear();
@@ -316,10 +318,10 @@ void SessionsInPeriod::ForEach(qint64 projectNo, const std::function<void(const 
         piece.resize(static_cast<std::size_t>(spilled.Bytes));
         if (!store.File->seek(spilled.Offset) ||
             store.File->read(piece.data(), spilled.Bytes) != spilled.Bytes) {
-            store.FileFailed("read");
+            Store::FileFailed("read", store.File->errorString());
         }
         if (!Unpack(piece.data(), piece.data() + piece.size(), visit)) {
-            store.FileFailed("read");
+            Store::FileFailed("read", store.File->errorString());
         }
     }
     for (qint32 row = project.First; row >= 0; row = store.Rows[static_cast<std::size_t>(row)].Next) {
