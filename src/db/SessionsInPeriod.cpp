@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 #include <cstring>
 
@@ -63,33 +64,45 @@ struct Piece {
 };
 constexpr qint64 PieceBytes = qint64{1} << 20;
 
-// Visits the packed sessions in bytes [at, end) in order; returns false on a torn record.
-template <typename Visit>
-bool Unpack(const char* at, const char* end, Visit&& visit) {
-    ReportSession session;
-    while (at < end) {
-        PackedHead head;
-        if (end - at < static_cast<qint64>(sizeof head)) {
-            return false;
+// Reads packed sessions back into one session, reusing its description's storage; the decoder
+// gives what QString::fromUtf8 gives.
+class Unpacker {
+  public:
+    // Visits the packed sessions in bytes [at, end) in order; false on a torn record.
+    template <typename Visitor>
+    bool Visit(const char* at, const char* end, Visitor&& visit) {
+        while (at < end) {
+            PackedHead head;
+            if (end - at < static_cast<qint64>(sizeof head)) {
+                return false;
+            }
+            std::memcpy(&head, at, sizeof head);
+            at += sizeof head;
+            if (end - at < std::max(0, head.MemoBytes)) {
+                return false;
+            }
+            session_.On = DateTime::FromSeconds(head.On);
+            session_.Off =
+                head.HasOff != 0 ? std::optional<DateTime>(DateTime::FromSeconds(head.Off)) : std::nullopt;
+            if (head.MemoBytes < 0) {
+                session_.Memo.reset();
+            } else {
+                QString& memo = session_.Memo ? *session_.Memo : session_.Memo.emplace();
+                memo.resize(head.MemoBytes);  // UTF-16 never needs more units than UTF-8 bytes
+                const QChar* filled =
+                    fromUtf8_.appendToBuffer(memo.data(), QByteArrayView(at, head.MemoBytes));
+                memo.resize(filled - memo.constData());
+                at += head.MemoBytes;
+            }
+            visit(session_);
         }
-        std::memcpy(&head, at, sizeof head);
-        at += sizeof head;
-        if (end - at < std::max(0, head.MemoBytes)) {
-            return false;
-        }
-        session.On = DateTime::FromSeconds(head.On);
-        session.Off =
-            head.HasOff != 0 ? std::optional<DateTime>(DateTime::FromSeconds(head.Off)) : std::nullopt;
-        if (head.MemoBytes < 0) {
-            session.Memo.reset();
-        } else {
-            session.Memo = QString::fromUtf8(at, head.MemoBytes);
-            at += head.MemoBytes;
-        }
-        visit(session);
+        return true;
     }
-    return true;
-}
+
+  private:
+    ReportSession session_;
+    QStringDecoder fromUtf8_{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
+};
 
 }  // namespace
 
@@ -313,14 +326,13 @@ void SessionsInPeriod::ForEach(qint64 projectNo, const std::function<void(const 
         return;
     }
     const Store::Project& project = store.Projects[static_cast<std::size_t>(*found)];
+    Unpacker unpacker;
     std::vector<char> piece;
     for (const Piece& spilled : project.Pieces) {
         piece.resize(static_cast<std::size_t>(spilled.Bytes));
         if (!store.File->seek(spilled.Offset) ||
-            store.File->read(piece.data(), spilled.Bytes) != spilled.Bytes) {
-            Store::FileFailed("read", store.File->errorString());
-        }
-        if (!Unpack(piece.data(), piece.data() + piece.size(), visit)) {
+            store.File->read(piece.data(), spilled.Bytes) != spilled.Bytes ||
+            !unpacker.Visit(piece.data(), piece.data() + piece.size(), visit)) {
             Store::FileFailed("read", store.File->errorString());
         }
     }
@@ -328,7 +340,7 @@ void SessionsInPeriod::ForEach(qint64 projectNo, const std::function<void(const 
         const char* at = store.Memory.data() + store.Rows[static_cast<std::size_t>(row)].Offset;
         PackedHead head;
         std::memcpy(&head, at, sizeof head);
-        Unpack(at, at + PackedSize(head), visit);
+        unpacker.Visit(at, at + PackedSize(head), visit);
     }
 }
 

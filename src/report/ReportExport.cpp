@@ -1,7 +1,6 @@
 #include "report/ReportExport.h"
 
 #include <QSaveFile>
-#include <QStringEncoder>
 
 #include "app/AppState.h"
 #include "core/DateFormat.h"
@@ -12,8 +11,11 @@ namespace ReportExport {
 namespace {
 
 bool NeedsQuotes(const QString& field) {
-    for (const QChar c : field) {
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
+    const ushort* const end = field.utf16() + field.size();
+    for (const ushort* at = field.utf16(); at != end; ++at) {
+        // The four characters all lie at or below the comma; most text lies above it.
+        const auto c = static_cast<char16_t>(*at);
+        if (c <= u',' && (c == u',' || c == u'"' || c == u'\r' || c == u'\n')) {
             return true;
         }
     }
@@ -85,7 +87,7 @@ void WriteLines(AppState& state, const QLocale& locale, const std::function<void
             any = true;
             const qint64 minutes = SessionMinutes(session);
             projectMinutes += minutes;
-            line.clear();
+            line.resize(0);  // keeps the room the longest line so far needed
             line += QStringLiteral(" , ");
             AppendAfterSeparator(line, session.Memo ? *session.Memo : noMemo);
             line += QStringLiteral(", ");
@@ -126,14 +128,9 @@ bool Save(AppState& state, const QString& path, const QLocale& locale, QString& 
     constexpr qsizetype Chunk = 1 << 20;
     buffer.reserve(Chunk + 4096);
     bool written = true;
-    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     WriteLines(state, locale, [&](const QString& line) {
-        const qsizetype at = buffer.size();
-        buffer.resize(at + toUtf8.requiredSpace(line.size()) + 2);
-        char* end = toUtf8.appendToBuffer(buffer.data() + at, line);
-        *end++ = '\r';
-        *end++ = '\n';
-        buffer.resize(end - buffer.data());
+        buffer += line.toUtf8();
+        buffer += "\r\n";
         if (buffer.size() >= Chunk) {
             written = written && file.write(buffer) == buffer.size();
             buffer.clear();
