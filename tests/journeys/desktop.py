@@ -246,10 +246,11 @@ class Desktop:
 class Program:
     """The program under test, started in a desktop with the desktop's home."""
 
-    def __init__(self, desktop, binary, lang="C.UTF-8"):
+    def __init__(self, desktop, binary, lang="C.UTF-8", extra_env=None):
         self.desktop = desktop
         self.binary = binary
         self.lang = lang
+        self.extra_env = extra_env or {}
         self.process = None
         self.runs = 0
 
@@ -287,7 +288,8 @@ class Program:
         self.runs += 1
         step(f"start the program (run {self.runs}, LANG={self.lang})")
         self.log = open(os.path.join(self.desktop.work, f"program-{self.runs}.log"), "w")
-        self.process = subprocess.Popen([self.binary], env=self.desktop.env(self.lang), stdout=self.log,
+        self.process = subprocess.Popen([self.binary], env=dict(self.desktop.env(self.lang), **self.extra_env),
+                                        stdout=self.log,
                                         stderr=subprocess.STDOUT, cwd=self.desktop.home)
         self.desktop.processes.append(self.process)
         return self.wait_active(main_caption, timeout=2 * WAIT)
@@ -442,13 +444,19 @@ def check(condition, text):
     step(f"ok: {text}")
 
 
-def main(journey):
-    """Runs a journey function(args) with --bin, --generate and --lang from the command line."""
+def main(journey, options=()):
+    """Runs journey(args) with --bin and --generate from the command line, and the journey's own
+    options: (name, help) pairs, a flag where help is None."""
     import argparse
 
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True, help="the program, build/horolan")
     parser.add_argument("--generate", help="the database generator, build/bench/horolan_generate")
+    for name, text in options:
+        if text is None:
+            parser.add_argument(name, action="store_true")
+        else:
+            parser.add_argument(name, help=text)
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
     started = time.monotonic()
