@@ -31,9 +31,12 @@ def step(text):
 def wait_until(what, predicate, timeout=WAIT, interval=0.1, describe=None):
     """Polls predicate until it gives a true value, which is returned; fails after timeout."""
     end = time.monotonic() + timeout
+    began = time.monotonic()
     while True:
         value = predicate()
         if value:
+            if os.environ.get("JOURNEY_TIMING"):
+                print(f"    {time.monotonic() - began:.2f} s for {what}", flush=True)
             return value
         if time.monotonic() > end:
             detail = f"; {describe()}" if describe else ""
@@ -41,28 +44,36 @@ def wait_until(what, predicate, timeout=WAIT, interval=0.1, describe=None):
         time.sleep(interval)
 
 
-class Window:
-    """A top-level X window of the program, as xwininfo reports it."""
+TREE_LINE = re.compile(r'^( +)0x([0-9a-f]+) (?:"(.*)"|\(has no name\)): \(.*\)  (\d+)x(\d+)\+-?\d+\+-?\d+'
+                       r'  \+(-?\d+)\+(-?\d+)$')
 
-    def __init__(self, desktop, wid):
+
+def window_tree(desktop):
+    """Every window with its caption, absolute place and depth below the root, in one request."""
+    windows = {}
+    for line in desktop.x("xwininfo", "-root", "-tree", check=False).splitlines():
+        m = TREE_LINE.match(line)
+        if m:
+            indent, wid, caption, width, height, x, y = m.groups()
+            windows[int(wid, 16)] = ((len(indent) - 5) // 3 + 1, caption or "", int(x), int(y), int(width),
+                                     int(height))
+    return windows
+
+
+class Window:
+    """A top-level X window of the program on screen."""
+
+    def __init__(self, desktop, wid, tree=None):
         self.desktop = desktop
         self.id = wid
-        self.caption = ""
-        self.x = self.y = self.width = self.height = 0
-        self.viewable = False
-        self.popup = False  # override-redirect: a drop-down list, a menu or a tool tip
-        self.refresh()
+        self.refresh(tree)
 
-    def refresh(self):
-        out = self.desktop.x("xwininfo", "-id", str(self.id), check=False)
-        m = re.search(r'Window id: \S+ "(.*)"\s*$', out, re.M)
-        self.caption = m.group(1) if m else ""
-        for field, name in (("x", "Absolute upper-left X"), ("y", "Absolute upper-left Y"),
-                            ("width", "Width"), ("height", "Height")):
-            m = re.search(rf"^\s*{name}:\s*(-?\d+)", out, re.M)
-            setattr(self, field, int(m.group(1)) if m else 0)
-        self.viewable = "Map State: IsViewable" in out
-        self.popup = "Override Redirect State: yes" in out
+    def refresh(self, tree=None):
+        tree = tree if tree is not None else window_tree(self.desktop)
+        depth, self.caption, self.x, self.y, self.width, self.height = tree.get(self.id, (0, "", 0, 0, 0, 0))
+        # The window manager frames the windows it manages; a drop-down list, a menu or a tool tip
+        # stands unframed on the root.
+        self.popup = depth == 1
         return self
 
     def __repr__(self):
@@ -233,10 +244,11 @@ class Desktop:
         self.move_pointer(2, self.height - 2)
 
     def all_windows(self, pid=None):
+        """The windows on screen (mapped and viewable), of one process or of all."""
         ids = self.x("xdotool", "search", "--onlyvisible", *(["--pid", str(pid)] if pid else ["--name", "."]),
                      check=False).split()
-        windows = [Window(self, int(i)) for i in ids]
-        return [w for w in windows if w.viewable]
+        tree = window_tree(self)
+        return [Window(self, int(i), tree) for i in ids if int(i) in tree]
 
     def active_window(self):
         out = self.x("xdotool", "getactivewindow", check=False).strip()
@@ -352,7 +364,7 @@ class Program:
 
         w = wait_until(f"the window '{caption}' to have the keyboard", ready, timeout, interval=0.2,
                        describe=self.describe)
-        time.sleep(0.3)  # the toolkit handles the focus it was given
+        time.sleep(0.2)  # the toolkit handles the focus it was given
         return w
 
     def wait_gone(self, caption, timeout=WAIT):
