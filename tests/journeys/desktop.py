@@ -104,10 +104,12 @@ class Window:
     def close_box(self):
         step(f"click the close box of '{self.caption}'")
         self.desktop.click(*self.title_button(0))
+        self.desktop.park_pointer()
 
     def minimise_box(self):
         step(f"click the minimise box of '{self.caption}'")
         self.desktop.click(*self.title_button(2))
+        self.desktop.park_pointer()
 
 
 class Desktop:
@@ -353,14 +355,11 @@ class Program:
                           describe=self.describe)
 
     def wait_active(self, caption, timeout=WAIT):
-        """Waits until a window with this caption is on screen and has the keyboard."""
+        """Waits until a window with this caption is on screen and has the keyboard, as the window
+        manager gives it to a window that opens, or back to the one below a window that closes."""
         def ready():
             w = self.find(caption)
-            if w and self.desktop.active_window() == w.id:
-                return w
-            if w:
-                self.desktop.x("xdotool", "windowactivate", str(w.id), check=False)
-            return None
+            return w if w and self.desktop.active_window() == w.id else None
 
         w = wait_until(f"the window '{caption}' to have the keyboard", ready, timeout, interval=0.2,
                        describe=self.describe)
@@ -397,25 +396,33 @@ class Program:
 
     # -- menus and lists --------------------------------------------------------------------------------
 
+    def new_popup(self, known, what):
+        """Waits for a drop-down or menu that was not on screen before (not a tool tip that was)."""
+        fresh = lambda: next((p for p in self.popups() if p.id not in known), None)
+        return wait_until(what, fresh, describe=self.describe)
+
     def menu(self, *keys):
         """Opens a menu with its access key (alt+f) and chooses entries by their access keys."""
-        self.desktop.key(keys[0])
-        for k in keys[1:]:
-            wait_until(f"the menu opened by {keys[0]}", self.popups, describe=self.describe)
+        for i, k in enumerate(keys):
+            known = {p.id for p in self.popups()}
             self.desktop.key(k)
+            if i + 1 < len(keys):
+                self.new_popup(known, f"the menu opened by {k}")
 
     def open_list(self):
         """Opens the drop-down of the list that has the keyboard; returns the drop-down's window.
         The toolkit puts it against its box, so it tells where the box is."""
+        known = {p.id for p in self.popups()}
         self.desktop.key("alt+Down")
-        drop = wait_until("a drop-down list to open", lambda: (self.popups() or [None])[0],
-                          describe=self.describe)
+        drop = self.new_popup(known, "a drop-down list to open")
         time.sleep(0.2)
-        return drop.refresh()
+        self.drop = drop.refresh()
+        return self.drop
 
     def close_list(self):
         self.desktop.key("Escape")
-        wait_until("the drop-down list to close", lambda: not self.popups(), describe=self.describe)
+        wait_until("the drop-down list to close", lambda: all(p.id != self.drop.id for p in self.popups()),
+                   describe=self.describe)
 
 
 def edit_box_below_list(drop):

@@ -97,6 +97,7 @@ def journey(args):
         program.close_list()
         for _ in range(2):
             desktop.click(*spin_button(units, UNITS.index("Hour"), up=True))
+        desktop.park_pointer()
         desktop.key("shift+Tab", "shift+Tab")  # the log-on unit
         units = program.open_list()
         program.close_list()
