@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -10,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "app/ModalLoop.h"
 #include "app/WaitCursor.h"
 #include "help/HelpWindow.h"
 
@@ -182,36 +182,7 @@ std::optional<QString> QtDialogs::SaveFileName(const FileDialogSetup& setup) {
 
 void QtDialogs::ShowModal(QWidget& window) {
     const NormalCursorScope normalPointer;
-    if (auto* dialog = qobject_cast<QDialog*>(&window)) {
-        dialog->exec();
-        return;
-    }
-    // A plain window: shown application-modal, and a local event loop runs until it is hidden,
-    // which is what closing it does.
-    struct HideWatcher final : QObject {
-        QEventLoop* loop;
-        explicit HideWatcher(QEventLoop* l) : loop(l) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Hide) {
-                loop->quit();
-            }
-            return false;
-        }
-    };
-    QEventLoop loop;
-    HideWatcher watcher(&loop);
-    QPointer<QWidget> guard(&window);
-    const Qt::WindowModality before = window.windowModality();
-    window.setWindowModality(Qt::ApplicationModal);
-    window.installEventFilter(&watcher);
-    window.show();
-    if (window.isVisible()) {
-        loop.exec(QEventLoop::DialogExec);
-    }
-    if (guard) {
-        guard->removeEventFilter(&watcher);
-        guard->setWindowModality(before);
-    }
+    RunModalLoop(window);
 }
 
 std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& preset) {

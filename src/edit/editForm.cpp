@@ -48,7 +48,8 @@ editForm::editForm(const WindowContext& context, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       state_(context.State),
-      context_(context) {
+      context_(context),
+      standIn_([this](bool visible) { context_.Main.SetMainWindowVisible(visible); }) {
     setObjectName(QStringLiteral("editForm"));
     setWindowTitle(QStringLiteral("Horolan Edit"));
     // Closing this window returns to the main window; it never ends the program.
@@ -270,7 +271,7 @@ void editForm::Form_Activate() {
         TabStrip1->setCurrentIndex(0);
         TabStrip1_Click();
     }
-    context_.Main.SetMainWindowVisible(false);
+    standIn_.Begin();
 }
 
 void editForm::HideControls() {
@@ -364,8 +365,7 @@ bool editForm::Form_Unload() {
     }
     DataSession->SetRecordset(nullptr);
     SessionEditRS.reset();
-    // The main window is shown before this one hides, so the program always has a window open.
-    context_.Main.SetMainWindowVisible(true);
+    standIn_.End();
     return true;
 }
 

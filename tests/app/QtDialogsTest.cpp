@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
+#include "RealWindows.h"
 #include "app/QtDialogs.h"
 
 TEST(QtDialogs, FiltersBecomeQtNameFilters) {
@@ -70,6 +74,63 @@ TEST(QtDialogs, AModalWindowReturnsWhenItIsClosed) {
     QtDialogs().ShowModal(window);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.windowModality(), Qt::NonModal);
+}
+
+// A modal loop ends when its window is closed, never when the window is hidden (as a window standing
+// in for it hides it) or minimised; a close the window refuses keeps it open and its loop running.
+TEST(QtDialogs, AModalLoopEndsOnlyWhenItsWindowIsClosed) {
+    class Refusing final : public QWidget {
+      public:
+        int Refusals = 0;
+
+      protected:
+        void closeEvent(QCloseEvent* event) override {
+            if (Refusals > 0) {
+                --Refusals;
+                event->ignore();
+            }
+        }
+    };
+    const struct {
+        const char* what;
+        bool dialog;
+        int refusals;
+        WindowStep away;
+        WindowStep back;
+    } cases[] = {
+        {"plain window hidden and shown again", false, 0, [](QWidget& w) { w.hide(); },
+         [](QWidget& w) { w.show(); }},
+        {"dialog hidden and shown again", true, 0, [](QWidget& w) { w.hide(); },
+         [](QWidget& w) { w.show(); }},
+        {"plain window minimised and restored", false, 0, [](QWidget& w) { w.showMinimized(); },
+         [](QWidget& w) { w.showNormal(); }},
+        {"dialog minimised and restored", true, 0, [](QWidget& w) { w.showMinimized(); },
+         [](QWidget& w) { w.showNormal(); }},
+        {"plain window refusing a close", false, 1, [](QWidget& w) { w.close(); }, [](QWidget&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> window;
+        if (c.dialog) {
+            window = std::make_unique<QDialog>();
+        } else {
+            auto refusing = std::make_unique<Refusing>();
+            refusing->Refusals = c.refusals;
+            window = std::move(refusing);
+        }
+        bool closed = false;
+        const bool ran = ShowModalForReal(*window, {c.away, c.back, [&](QWidget& w) {
+                                                        EXPECT_TRUE(w.isVisible());
+                                                        EXPECT_FALSE(w.isMinimized());
+                                                        EXPECT_EQ(QApplication::activeModalWidget(), &w);
+                                                        closed = true;
+                                                        w.close();
+                                                    }});
+        EXPECT_TRUE(ran) << "the loop ended before the window was closed";
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->windowModality(), Qt::NonModal);
+    }
 }
 
 // The printer choice lists the choices, preset to the current one, and answers with the one taken.
