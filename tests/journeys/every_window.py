@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Every window opened and closed by each of its ways (its button or menu entry, its close box, Escape
-where Escape closes it), and minimised and restored, coming back as it was: the edit window, the
-session editor, the report window, the preview, page setup, About with its information window, and
-the help. After every step the windows that should be on screen are, and the program is never left
+where Escape closes it), and minimised and restored, coming back as it was: the main window, the edit
+window, the session editor, the report window, the preview, page setup, About with its information
+window, and the help. After every step the windows that should be on screen are, and the program is never left
 running without a window the user can reach."""
 
 import os
@@ -61,6 +61,7 @@ def journey(args):
         tour = Tour(desktop, program)
         program.start()
         tour.shown(MAIN)
+        tour.minimise_and_restore(MAIN)
 
         step("the edit window: Exit Editing, the close box, minimise with a rename typed")
         for close in ("button", "close box", "minimise"):
@@ -75,7 +76,7 @@ def journey(args):
                 desktop.type(RENAMED)
                 tour.minimise_and_restore(EDIT)
                 desktop.key("Return")
-                tour.shown(r"^Data Update$")
+                tour.shown(r"^Data Update$", EDIT)
                 desktop.key("alt+y")
                 tour.shown(EDIT)
                 desktop.key("alt+c", "alt+x")
@@ -193,7 +194,8 @@ def journey(args):
                 tour.close_box(HELP)
             tour.shown(MAIN)
 
-        desktop.key("alt+x")
+        step("the main window's close box ends the program")
+        tour.close_box(MAIN)
         program.wait_exit()
         title = query(db, "SELECT ProjTitle FROM Projects WHERE ProjectNo = ?", first_project)[0][0]
         check(title == RENAMED, f"the rename typed before minimising was kept and saved ('{title}')")
