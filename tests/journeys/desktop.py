@@ -96,7 +96,7 @@ class Window:
         ends with iconify, maximise and close (0 is close, 1 maximise, 2 iconify). The buttons
         are squares a few pixels smaller than the title bar, evenly spaced from the right edge."""
         self.refresh()
-        left, right, top, _ = self.frame_extents()
+        _, right, top, _ = self.frame_extents()
         frame_right = self.x + self.width + right
         pitch = top - 4
         return (frame_right - top // 2 - 1 - index_from_right * pitch, self.y - top + top // 2)
@@ -183,8 +183,11 @@ class Desktop:
             print(f"(no window list: {error})")
         if shutil.which("import"):
             shot = os.path.join(self.work, "failure.png")
-            self.x("import", "-window", "root", shot, check=False)
-            print(f"screen at the failure: {shot}", flush=True)
+            try:
+                self.x("import", "-window", "root", shot, check=False)
+                print(f"screen at the failure: {shot}", flush=True)
+            except JourneyFailure as error:
+                print(f"(no screenshot: {error})")
 
     def env(self, lang="C.UTF-8"):
         """The environment of a user's desktop session: nothing of the caller's test settings
@@ -207,8 +210,12 @@ class Desktop:
     # -- X requests -------------------------------------------------------------------------------------
 
     def x(self, *args, check=True):
-        result = subprocess.run(list(args), env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                text=True, errors="replace", timeout=WAIT)
+        """Runs an X tool on this display; its output."""
+        try:
+            result = subprocess.run(list(args), env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    text=True, errors="replace", timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise JourneyFailure(f"{' '.join(args)} did not finish in {WAIT:.0f} s")
         if check and result.returncode != 0:
             raise JourneyFailure(f"{' '.join(args)} failed: {result.stderr.strip()}")
         return result.stdout
