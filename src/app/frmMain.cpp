@@ -17,6 +17,7 @@
 
 #include "app/AppState.h"
 #include "app/PanelLabel.h"
+#include "app/PickList.h"
 #include "app/Resources.h"
 #include "app/frmSplash.h"
 
@@ -176,6 +177,7 @@ void frmMain::BuildControls() {
     // A typed title only chooses a project; it never becomes an entry of the list.
     ProjectList->setInsertPolicy(QComboBox::NoInsert);
     ProjectList->setMaxVisibleItems(20);
+    MakePickList(*ProjectList);  // a pick moves a running session at once
     if (QCompleter* completer = ProjectList->completer()) {
         completer->setCaseSensitivity(Qt::CaseInsensitive);
     }

@@ -14,6 +14,7 @@
 
 #include "app/AppState.h"
 #include "app/MainWindowRoutines.h"
+#include "app/PickList.h"
 #include "core/DateFormat.h"
 #include "db/Dynaset.h"
 #include "db/StoreError.h"
@@ -102,6 +103,7 @@ void editForm::BuildControls() {
 
     ClientDb1 = new QComboBox(this);
     ClientDb1->setObjectName(QStringLiteral("ClientDb1"));
+    MakePickList(*ClientDb1);  // a pick moves the project at once
     ProjectEditText = new QLineEdit(this);
     ProjectEditText->setObjectName(QStringLiteral("ProjectEditText"));
     DataProject = new DataControl(this);
@@ -109,6 +111,7 @@ void editForm::BuildControls() {
 
     SessionProjectList = new QComboBox(this);
     SessionProjectList->setObjectName(QStringLiteral("SessionProjectList"));
+    MakePickList(*SessionProjectList);
     DateOn = new QLineEdit(this);
     DateOn->setObjectName(QStringLiteral("DateOn"));
     DateOn->setReadOnly(true);
