@@ -456,6 +456,8 @@ def query(path, sql, *params):
     db = sqlite3.connect(path)
     try:
         return db.execute(sql, params).fetchall()
+    except sqlite3.Error as error:
+        raise JourneyFailure(f"{path} could not be read: {error}")
     finally:
         db.close()
 

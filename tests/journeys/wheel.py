@@ -61,6 +61,12 @@ def journey(args):
         client_index = [n for (n,) in query(db, "SELECT ClientNo FROM Clients ORDER BY ClientNo")].index(
             first_project[1])
         before = sessions_per_project(db)
+        # The session tab's list stands in the order the projects were added. The one picked there has
+        # sessions to delete and edit, and so has the one two notches further down.
+        numbers = [n for (n,) in query(db, "SELECT ProjectNo FROM Projects ORDER BY ProjectNo")]
+        index = next(i for i in range(len(numbers) - 2)
+                     if before.get(numbers[i], 0) >= 2 and before.get(numbers[i + 2], 0) >= 1)
+        listed = query(db, "SELECT ProjTitle FROM Projects WHERE ProjectNo = ?", numbers[index])[0][0]
         program.start()
         program.menu("alt+e", "e")
         edit = program.wait_active(r"^Horolan Edit$")
@@ -74,12 +80,6 @@ def journey(args):
         program.expect_windows(r"^Horolan Edit$")
 
         # -- the session tab's project list -------------------------------------------------------------
-        # The list stands in the order the projects were added. The one picked has sessions to delete
-        # and edit, and so has the one two notches further down.
-        numbers = [n for (n,) in query(db, "SELECT ProjectNo FROM Projects ORDER BY ProjectNo")]
-        index = next(i for i in range(len(numbers) - 2)
-                     if before.get(numbers[i], 0) >= 2 and before.get(numbers[i + 2], 0) >= 1)
-        listed = query(db, "SELECT ProjTitle FROM Projects WHERE ProjectNo = ?", numbers[index])[0][0]
         step(f"list the sessions of '{listed}'")
         desktop.key("alt+s", "Tab")
         program.open_list()
