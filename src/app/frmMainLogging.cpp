@@ -1,7 +1,11 @@
+#include <algorithm>
+
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/AppState.h"
@@ -55,8 +59,17 @@ void frmMain::comLogIn_Click(bool pressed) {
     if (pressed) {
         LogOn();
     } else {
-        LogOff();
+        LogOff(clock_.Now());
     }
+}
+
+bool frmMain::LogOffAt(DateTime when) {
+    if (!state_.IsLogging) {
+        return false;
+    }
+    SetLogInPressed(false);
+    LogOff(when);
+    return !state_.IsLogging;
 }
 
 // The session that starts in this very second, made current in SessionsRS; nothing when none does.
@@ -70,11 +83,6 @@ std::optional<qint64> frmMain::SessionStartingAt(DateTime when) {
     }
     sessions.SetIndex(QStringLiteral("SessionID"));  // the row found stays current
     return found;
-}
-
-// A log-off is never earlier than its log-on, even when the clock has been set back meanwhile.
-DateTime frmMain::LogOffTimeNow() const {
-    return std::max(clock_.Now(), state_.LogOnTime);
 }
 
 // A session starts now, never later, and no two sessions start in the same second. A press of Log In
@@ -146,7 +154,7 @@ void frmMain::LogOn() {
     settings_.WriteNumber(S::Operation, S::Session, sessionNo);
     CheckSettingsKept();
     state_.IsLogging = true;
-    descriptionFailureTold_ = false;
+    ShowDescriptionSaved();
     ShowLoggingCaption();
     SessionDescription->setFocus();
 }
@@ -165,7 +173,7 @@ bool frmMain::CompleteSession(bool withProject) {
             sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
         }
         sessions.Update();
-        descriptionFailureTold_ = false;  // the description is saved with it
+        ShowDescriptionSaved();  // the description is saved with it
         return true;
     } catch (const StoreError& error) {
         PassOver([&] { state_.SessionsRS->CancelUpdate(); });
@@ -176,8 +184,9 @@ bool frmMain::CompleteSession(bool withProject) {
     }
 }
 
-void frmMain::LogOff() {
-    state_.LogOffTime = LogOffTimeNow();
+// A log-off is never earlier than its log-on, even when the clock has been set back meanwhile.
+void frmMain::LogOff(DateTime when) {
+    state_.LogOffTime = std::max(when, state_.LogOnTime);
     DateOff->setText(ShortDateTimeText(state_.LogOffTime));
     TimeElapsed->setText(ElapsedTimeText(state_.LogOnTime, state_.LogOffTime));
     if (!state_.SessionsRS || !CompleteSession(true)) {
@@ -216,18 +225,35 @@ bool frmMain::WriteDescription(const QString& text) {
     // typing.
     const std::optional<QString> failure = StoreDescription(text, Recordset::Sync::RightAfter);
     if (!failure) {
-        descriptionFailureTold_ = false;
+        ShowDescriptionSaved();
         return true;
     }
-    // Told once until a write succeeds again; every change keeps trying.
-    if (!descriptionFailureTold_) {
-        descriptionFailureTold_ = true;
-        dialogs_.MsgBox(
-            QStringLiteral("The session description could not be saved: ") + *failure +
-                QStringLiteral(" What you type stays in the box and is saved at your next change."),
-            QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
-    }
+    ShowDescriptionUnsaved(*failure);
     return false;
+}
+
+// A failure while typing is told inside the window, never in a message box: a box would take the
+// keys typed on, and a space bar would close it unread. The warning stays until a write succeeds;
+// every change and the retry timer try again.
+void frmMain::ShowDescriptionUnsaved(const QString& failure) {
+    descriptionFailureTold_ = true;
+    DescriptionWarning->setText(
+        QStringLiteral("The session description could not be saved: ") + failure +
+        QStringLiteral(" What you type stays in the box and is saved at your next change."));
+    if (DescriptionWarning->isHidden()) {
+        DescriptionWarning->show();
+    }
+    PlaceDescriptionWarning();  // the text may have changed its height
+    DescriptionRetry->start();
+}
+
+void frmMain::ShowDescriptionSaved() {
+    descriptionFailureTold_ = false;
+    DescriptionRetry->stop();
+    if (!DescriptionWarning->isHidden()) {
+        DescriptionWarning->hide();
+        PlaceDescriptionWarning();
+    }
 }
 
 std::optional<QString> frmMain::StoreDescription(const QString& text, Recordset::Sync sync) {
@@ -244,6 +270,7 @@ std::optional<QString> frmMain::StoreDescription(const QString& text, Recordset:
 }
 
 void frmMain::SaveUnsavedDescription() {
+    DescriptionRetry->stop();
     if (!state_.IsLogging || !descriptionFailureTold_ || !state_.SessionsRS) {
         return;
     }
@@ -378,7 +405,7 @@ bool frmMain::MayExitWhileLogging() {
         case MsgResult::Yes:
             // The session stays logging and is resumed at the next start; its DateOff is written now
             // and overwritten at its log-off.
-            state_.LogOffTime = LogOffTimeNow();
+            state_.LogOffTime = std::max(clock_.Now(), state_.LogOnTime);
             DateOff->setText(ShortDateTimeText(state_.LogOffTime));
             if (SessionDescription->toPlainText().isEmpty()) {
                 SessionDescription->setPlainText(QStringLiteral(" "));
