@@ -8,9 +8,11 @@
 
 #include "db/Database.h"
 
-// The reads and writes of the edit window that need no window: lists filled by one query, positions
-// found by key, the placeholders, and the deletions with their dependants. Values are always bound.
-namespace EditStore {
+// The clients and projects of a database as whole actions: the lists, each filled by one query,
+// positions found by key, the placeholders "No Client" and "No Project Allocated" (made here and
+// nowhere else), additions and deletions with their dependants. Values are always bound; a failure
+// raises StoreError and, where an action writes more than one row, changes nothing.
+namespace Catalogue {
 
 // A project as the lists show it.
 struct ProjectEntry {
@@ -43,8 +45,24 @@ std::optional<qint64> PreviousKey(Database& db, const QString& table, qint64 key
 qint64 EnsureNoClient(Database& db);
 qint64 EnsureNoProjectAllocated(Database& db);
 
+// A new client, or a new project under "No Client", named as typed without the blanks around it;
+// its number. The store refuses an empty name, one over 50 characters and one that is one name
+// with another row's.
+qint64 AddClient(Database& db, const QString& typed);
+qint64 AddProject(Database& db, const QString& typed);
+
+// Deletes a client; its projects pass to "No Client", made first when missing. One transaction.
+void DeleteClient(Database& db, qint64 clientNo);
+
+// What becomes of the sessions of a deleted project.
+enum class SessionsOfDeleted { Delete, PassToNoProjectAllocated };
+// Deletes a project and deals with its sessions, in one transaction. The row goes first, so that
+// deleting "No Project Allocated" itself passes its sessions to a new placeholder rather than to
+// the row being deleted; a project without sessions makes no placeholder.
+void DeleteProject(Database& db, qint64 projectNo, SessionsOfDeleted sessions);
+
 // The sessions of one project in log-on order: the query the session tab lists.
 QString ProjectSessionsQuery();
 std::unique_ptr<Dynaset> OpenProjectSessions(Database& db, qint64 projectNo);
 
-}  // namespace EditStore
+}  // namespace Catalogue
