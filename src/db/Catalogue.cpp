@@ -175,6 +175,34 @@ qint64 AddProject(Database& db, const QString& typed) {
     return projects->LastModified();
 }
 
+namespace {
+
+void WriteField(Database& db, const QString& table, const QString& index, qint64 key, const QString& field,
+                const Value& value) {
+    auto rows = db.OpenTable(table, index);
+    rows->MoveToBookmark(key);
+    rows->Edit();
+    rows->SetField(field, value);
+    rows->Update();
+}
+
+}  // namespace
+
+void RenameClient(Database& db, qint64 clientNo, const QString& typed) {
+    WriteField(db, QStringLiteral("Clients"), QStringLiteral("ClientID"), clientNo, QStringLiteral("Client"),
+               NameAsKept(typed));
+}
+
+void RenameProject(Database& db, qint64 projectNo, const QString& typed) {
+    WriteField(db, QStringLiteral("Projects"), QStringLiteral("ProjectID"), projectNo,
+               QStringLiteral("ProjTitle"), NameAsKept(typed));
+}
+
+void MoveProjectToClient(Database& db, qint64 projectNo, qint64 clientNo) {
+    WriteField(db, QStringLiteral("Projects"), QStringLiteral("ProjectID"), projectNo,
+               QStringLiteral("ProjClient"), clientNo);
+}
+
 void DeleteClient(Database& db, qint64 clientNo) {
     Database::Transaction change(db);
     const qint64 noClient = EnsureNoClient(db);

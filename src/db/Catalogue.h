@@ -51,6 +51,14 @@ qint64 EnsureNoProjectAllocated(Database& db);
 qint64 AddClient(Database& db, const QString& typed);
 qint64 AddProject(Database& db, const QString& typed);
 
+// A new name for a client or title for a project, kept without the blanks around it, under the
+// same rules as a new one; the row's own name may change its case or blanks. Raises StoreError
+// when the row is gone or the store refuses the name; the row then keeps its name.
+void RenameClient(Database& db, qint64 clientNo, const QString& typed);
+void RenameProject(Database& db, qint64 projectNo, const QString& typed);
+// The project now belongs to the client.
+void MoveProjectToClient(Database& db, qint64 projectNo, qint64 clientNo);
+
 // Deletes a client; its projects pass to "No Client", made first when missing. One transaction.
 void DeleteClient(Database& db, qint64 clientNo);
 

@@ -127,6 +127,15 @@ void SessionLog::Correct(qint64 sessionNo, std::optional<qint64> projectNo, Date
     });
 }
 
+bool SessionLog::Delete(qint64 sessionNo) {
+    SeekSession(sessionNo);
+    if (sessions_.NoMatch()) {
+        return false;
+    }
+    sessions_.Delete();
+    return true;
+}
+
 void SessionLog::KeepWithoutProject(Database& db, qint64 sessionNo) {
     Database::Transaction change(db);
     const qint64 placeholder = Catalogue::EnsureNoProjectAllocated(db);

@@ -50,6 +50,9 @@ class SessionLog {
     void Correct(qint64 sessionNo, std::optional<qint64> projectNo, DateTime on, std::optional<DateTime> off,
                  const QString& description);
 
+    // Deletes a session found by its number; false when it is not there.
+    bool Delete(qint64 sessionNo);
+
     // A session whose project has gone passes to "No Project Allocated", made when missing; one
     // transaction.
     static void KeepWithoutProject(Database& db, qint64 sessionNo);

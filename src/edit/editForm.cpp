@@ -189,6 +189,9 @@ void editForm::ConnectHandlers() {
     DataSession->Moved = [this](DataControl::Action action) {
         Navigator_Moved(DataSession, SessionPosition, action);
     };
+    // A rename is the catalogue's: the row takes the name as the store keeps it.
+    DataClient->Store = [this](const DataControl::Changes& changes) { StoreName(DataClient, changes); };
+    DataProject->Store = [this](const DataControl::Changes& changes) { StoreName(DataProject, changes); };
     // A stored rename shows at once in the lists that name the row.
     DataClient->Written = [this] { UpdateClientDB1List(); };
     DataProject->Written = [this] { UpdateSessionProjectList(); };

@@ -109,6 +109,8 @@ class editForm : public QWidget {
     void Navigator_Moved(DataControl* obj, qint32& position, DataControl::Action action);
     void ShowProjectClient();
     void NameBox_Enter(DataControl* obj);
+    // Writes the name typed in the navigator's box into its current row.
+    void StoreName(DataControl* obj, const DataControl::Changes& changes);
     void ClientDb1_Click(int index);
     void AddNewRecord_Click(int Index);
     void DeleteCurrentRecord_Click(int Index);

@@ -174,6 +174,21 @@ void editForm::NameBox_Enter(DataControl* obj) {
     }
 }
 
+void editForm::StoreName(DataControl* obj, const DataControl::Changes& changes) {
+    const bool client = obj == DataClient;
+    TableRecordset* rs = client ? clients_.get() : projects_.get();
+    if (changes.empty() || rs == nullptr || !state_.CurrentDb) {
+        return;
+    }
+    // The name box is the navigator's one box that can be typed in.
+    const qint64 key = rs->GetBookmark();
+    if (client) {
+        Catalogue::RenameClient(*state_.CurrentDb, key, changes.front().second);
+    } else {
+        Catalogue::RenameProject(*state_.CurrentDb, key, changes.front().second);
+    }
+}
+
 // Picking a client in ClientDb1 moves the current project to it at once.
 void editForm::ClientDb1_Click(int index) {
     if (DataProject->RecordCount() == 0 || !projects_ || !state_.CurrentDb) {
@@ -192,11 +207,8 @@ void editForm::ClientDb1_Click(int index) {
     SuppressEditEvents = true;
     // Only the client is written: a title being typed stays in its box for its own question.
     try {
-        projects_->Edit();
-        projects_->SetField(QStringLiteral("ProjClient"), *client);
-        projects_->Update();
+        Catalogue::MoveProjectToClient(db, projects_->GetBookmark(), *client);
     } catch (const StoreError& error) {
-        PassOver([&] { projects_->CancelUpdate(); });
         SuppressEditEvents = false;
         TellAlteration(error, QStringLiteral("Database Alteration"));
         ShowProjectClient();

@@ -9,6 +9,7 @@
 #include "core/ElapsedTime.h"
 #include "db/Catalogue.h"
 #include "db/Dynaset.h"
+#include "db/SessionLog.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
 #include "edit/editForm.h"
@@ -152,15 +153,7 @@ void editForm::sscomDelete_Click() {
     // The session is found by its number; when it is gone nothing else is deleted in its place.
     bool deleted = false;
     if (state_.SessionsRS) {
-        TableRecordset& sessions = *state_.SessionsRS;
-        PassOver([&] {
-            sessions.SetIndex(QStringLiteral("SessionID"));
-            sessions.Seek(sessionNo);
-            if (!sessions.NoMatch()) {
-                sessions.Delete();
-                deleted = true;
-            }
-        });
+        PassOver([&] { deleted = SessionLog(*state_.SessionsRS).Delete(sessionNo); });
     }
     if (!deleted) {
         dialogs.MsgBox(QStringLiteral("Unable to delete session"), DeleteSessionTitle, MsgIcon::Exclamation,

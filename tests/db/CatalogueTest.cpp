@@ -259,3 +259,71 @@ TEST(Catalogue, ProjectHasSessionsReadsOnlyThatProject) {
     EXPECT_FALSE(Catalogue::ProjectHasSessions(db, idle));
     EXPECT_FALSE(Catalogue::ProjectHasSessions(db, 999));
 }
+
+TEST(Catalogue, ARenameKeepsTheNameWithoutItsBlanksOrLeavesTheRowAsItWas) {
+    struct Case {
+        QString typed;
+        std::optional<QString> kept;  // nothing: refused, the old name stays
+    };
+    const Case cases[] = {
+        {QStringLiteral(" Acme Ltd  "), QStringLiteral("Acme Ltd")},
+        {QStringLiteral("ACME"), QStringLiteral("ACME")},  // its own name in another case
+        {QStringLiteral("other "), std::nullopt},          // one name with the other row
+        {QStringLiteral("  "), std::nullopt},
+        {QString(51, u'y'), std::nullopt},
+    };
+    for (const bool project : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((project ? "project " : "client ") + c.typed.toStdString());
+            TempFolder folder;
+            FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));
+            Database& db = fixture.Db();
+            const qint64 client = fixture.AddClient(QStringLiteral("Acme"));
+            fixture.AddClient(QStringLiteral("Other"));
+            const qint64 row = project ? fixture.AddProject(QStringLiteral("Acme"), client) : client;
+            if (project) {
+                fixture.AddProject(QStringLiteral("Other"), client);
+            }
+            const auto rename = [&] {
+                project ? Catalogue::RenameProject(db, row, c.typed)
+                        : Catalogue::RenameClient(db, row, c.typed);
+            };
+            const auto name = [&] {
+                return project ? Catalogue::ProjectTitle(db, row) : Catalogue::ClientName(db, row);
+            };
+            if (c.kept) {
+                rename();
+                EXPECT_EQ(name(), *c.kept);
+            } else {
+                EXPECT_THROW(rename(), StoreError);
+                EXPECT_EQ(name(), QStringLiteral("Acme"));
+            }
+        }
+    }
+}
+
+TEST(Catalogue, ARenameOrMoveOfAMissingRowIsRefused) {
+    TempFolder folder;
+    FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));
+    Database& db = fixture.Db();
+    const qint64 client = fixture.AddClient(QStringLiteral("Acme"));
+    EXPECT_THROW(Catalogue::RenameClient(db, client + 1, QStringLiteral("Ghost")), StoreError);
+    EXPECT_THROW(Catalogue::RenameProject(db, 7, QStringLiteral("Ghost")), StoreError);
+    EXPECT_THROW(Catalogue::MoveProjectToClient(db, 7, client), StoreError);
+    EXPECT_EQ(ClientCount(db), 1);
+    EXPECT_EQ(ProjectCount(db), 0);
+}
+
+TEST(Catalogue, AMovedProjectBelongsToTheClientAndNoOtherChanges) {
+    TempFolder folder;
+    FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));
+    Database& db = fixture.Db();
+    const qint64 acme = fixture.AddClient(QStringLiteral("Acme"));
+    const qint64 bloggs = fixture.AddClient(QStringLiteral("Bloggs"));
+    const qint64 garden = fixture.AddProject(QStringLiteral("Garden"), acme);
+    const qint64 shed = fixture.AddProject(QStringLiteral("Shed"), acme);
+    Catalogue::MoveProjectToClient(db, garden, bloggs);
+    EXPECT_EQ(ClientOfProject(db, garden), bloggs);
+    EXPECT_EQ(ClientOfProject(db, shed), acme);
+    EXPECT_EQ(Catalogue::ProjectTitle(db, garden), QStringLiteral("Garden"));
+}

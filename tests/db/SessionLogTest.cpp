@@ -231,3 +231,14 @@ TEST(SessionLog, ACorrectionWritesEveryValueAtOnce) {
     Logging l;
     EXPECT_THROW(l.log.Correct(999, std::nullopt, kNine, std::nullopt, QStringLiteral("x")), StoreError);
 }
+
+TEST(SessionLog, DeleteTakesOnlyTheSessionNamed) {
+    Logging l;
+    const qint64 first = l.fixture.AddSession(l.garden, kNine, kTen);
+    const qint64 second = l.fixture.AddSession(l.garden, kTen);
+    EXPECT_TRUE(l.log.Delete(first));
+    EXPECT_FALSE(Stored(l.Db(), first).found);
+    EXPECT_TRUE(Stored(l.Db(), second).found);
+    EXPECT_FALSE(l.log.Delete(first));
+    EXPECT_TRUE(Stored(l.Db(), second).found);
+}
