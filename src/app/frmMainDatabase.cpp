@@ -296,8 +296,9 @@ void frmMain::ChooseDatabase(bool IsNew) {
     }
 
     // The file a new database replaces goes where a slip can be undone; when it cannot be moved,
-    // nothing changes.
-    if (IsNew && QFileInfo::exists(name)) {
+    // nothing changes. A folder of that name is no database to replace: it stays, and the creation
+    // says why it cannot be made there.
+    if (IsNew && QFileInfo(name).isFile()) {
         const SetAsideResult aside = SetAsideFile(name);
         if (!aside.Done) {
             dialogs_.MsgBox(tr("The file %1 could not be moved out of the way: %2\nNothing was changed.")
