@@ -85,9 +85,8 @@ void frmMain::LogOn() {
 
     const DateTime now = clock_.Now();
     std::optional<qint64> taken;
-    PassOver([&] {
-        taken = SessionLog(*state_.SessionsRS).StartingAt(now);
-    });  // a failed read leaves it to the store to refuse
+    // A failed read leaves it to the store to refuse.
+    PassOver([&] { taken = SessionLog(*state_.SessionsRS).StartingAt(now); });
     const bool goOn = taken && *taken == settings_.ReadInt32(S::Operation, S::Session, 0);
     if (taken && !goOn) {
         dialogs_.MsgBox(tr("Another session already starts at %1. Log in again a second later.")
