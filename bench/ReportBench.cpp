@@ -193,11 +193,12 @@ FileSpan SpanOf(AppState& state) {
     return span;
 }
 
+// The export's lines as the file receives them, UTF-8, written nowhere.
 qint64 ExportLines(AppState& state) {
-    qint64 characters = 0;
-    ReportExport::WriteLines(state, QLocale::system(),
-                             [&](const QString& line) { characters += line.size(); });
-    return characters;
+    qint64 bytes = 0;
+    ReportExport::WriteUtf8Lines(state, QLocale::system(),
+                                 [&](QByteArrayView line) { bytes += line.size(); });
+    return bytes;
 }
 
 }  // namespace

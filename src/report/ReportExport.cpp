@@ -1,6 +1,9 @@
 #include "report/ReportExport.h"
 
+#include <QHash>
 #include <QSaveFile>
+#include <algorithm>
+#include <vector>
 
 #include "app/AppState.h"
 #include "core/DateFormat.h"
@@ -40,16 +43,91 @@ QString Quoted(const QString& field) {
     return text;
 }
 
-// AfterSeparator appended in place: the export writes one for every session.
-void AppendAfterSeparator(QString& line, const QString& field) {
-    if (NeedsQuotes(field)) {
-        line += u',';
-        AppendQuoted(line, field);
-    } else {
-        line += QStringLiteral(", ");
-        line += field;
+// The same rules on UTF-8: the four characters are single bytes there, and no byte of a longer
+// character is one of them.
+bool NeedsQuotes(QByteArrayView field) {
+    for (const char c : field) {
+        if (static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '"' || c == '\r' || c == '\n')) {
+            return true;
+        }
     }
+    return false;
 }
+
+void AppendAfterSeparator(QByteArray& line, QByteArrayView field) {
+    if (!NeedsQuotes(field)) {
+        line += ", ";
+        line += field;
+        return;
+    }
+    line += ",\"";
+    qsizetype from = 0;
+    for (qsizetype quote = field.indexOf('"'); quote >= 0; quote = field.indexOf('"', from)) {
+        line += field.sliced(from, quote + 1 - from);
+        line += '"';
+        from = quote + 1;
+    }
+    line += field.sliced(from);
+    line += '"';
+}
+
+// A description as the file holds it: as read as text and written as UTF-8. Well-formed UTF-8
+// that does not begin with a byte-order mark reads and writes back unchanged, so it is copied;
+// anything else goes the long way (bytes that are not UTF-8 become U+FFFD, a leading mark is
+// dropped), through `scratch`.
+QByteArrayView MemoText(QByteArrayView stored, QByteArray& scratch) {
+    if (stored.isValidUtf8() && !stored.startsWith("\xEF\xBB\xBF")) {
+        return stored;
+    }
+    scratch = QString::fromUtf8(stored).toUtf8();
+    return scratch;
+}
+
+// The time of day as the report writes it ("HH:mm"), in ASCII.
+void AppendShortTime(QByteArray& line, DateTime value) {
+    const int hour = value.Hour();
+    const int minute = value.Minute();
+    const char digits[5] = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+                            static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
+    line.append(digits, 5);
+}
+
+// The user's short date of each day as UTF-8, made once a day: a long export repeats each day
+// many times, and in no order from one project to the next. Days of the period are found by
+// their place in it; others (a log-off after its end, a period of centuries) are looked up.
+class DayTexts {
+  public:
+    DayTexts(const QLocale& locale, DateTime firstDay, DateTime lastDay)
+        : locale_(locale), first_(firstDay.SerialDay()) {
+        const qint64 days = lastDay.SerialDay() - first_ + 1;
+        placed_.resize(static_cast<std::size_t>(std::clamp<qint64>(days, 0, MaxPlaced)));
+    }
+
+    const QByteArray& Of(DateTime value) {
+        const qint64 day = value.SerialDay();
+        const qint64 place = day - first_;
+        if (place >= 0 && place < static_cast<qint64>(placed_.size())) {
+            QByteArray& text = placed_[static_cast<std::size_t>(place)];
+            if (text.isNull()) {
+                text = ShortDateText(value, locale_).toUtf8();
+            }
+            return text;
+        }
+        auto found = others_.constFind(day);
+        if (found == others_.constEnd()) {
+            found = others_.insert(day, ShortDateText(value, locale_).toUtf8());
+        }
+        return *found;
+    }
+
+  private:
+    static constexpr qint64 MaxPlaced = qint64{1} << 16;  // 179 years, 1.5 MB of empty texts
+
+    const QLocale& locale_;
+    qint64 first_;
+    std::vector<QByteArray> placed_;
+    QHash<qint64, QByteArray> others_;
+};
 
 }  // namespace
 
@@ -61,59 +139,68 @@ QString FirstField(const QString& field) {
     return NeedsQuotes(field) ? Quoted(field) : field;
 }
 
-void WriteLines(AppState& state, const QLocale& locale, const std::function<void(const QString&)>& out) {
+void WriteUtf8Lines(AppState& state, const QLocale& locale, const std::function<void(QByteArrayView)>& out) {
     ReportDates dates(locale);
-    out(QStringLiteral("Horolan Report from Database ") + state.CurrentDatabase);
-    out(QStringLiteral("For the period ") + dates.ShortDate(state.ReportStartDate) + QStringLiteral(" to ") +
-        dates.ShortDate(state.ReportEndDate));
-    out(QStringLiteral(
-        "Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time"));
+    out((QStringLiteral("Horolan Report from Database ") + state.CurrentDatabase).toUtf8());
+    out((QStringLiteral("For the period ") + dates.ShortDate(state.ReportStartDate) + QStringLiteral(" to ") +
+         dates.ShortDate(state.ReportEndDate))
+            .toUtf8());
+    out("Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time");
 
     SessionsInPeriod sessions = ReportPeriodSessions(state);
+    DayTexts days(locale, state.ReportStartDate, state.ReportEndDate);
     qint64 periodMinutes = 0;
-    QString line;
+    QByteArray line;
     line.reserve(256);
-    const QString noMemo;
+    QByteArray memoScratch;
     for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
         const qint64 projectNo = state.SelectedProjects.at(static_cast<std::size_t>(k));
         const std::optional<ReportProject> project = FindReportProject(state, projectNo);
         if (!project) {
             continue;
         }
-        out(FirstField(project->Title) + AfterSeparator(project->Client));
+        out((FirstField(project->Title) + AfterSeparator(project->Client)).toUtf8());
         qint64 projectMinutes = 0;
         bool any = false;
-        sessions.ForEach(projectNo, [&](const ReportSession& session) {
+        // Each line is made as UTF-8 straight from the stored bytes, in a buffer that keeps the room
+        // the longest line so far needed: an export of every session writes hundreds of thousands.
+        sessions.ForEachStored(projectNo, [&](const StoredSession& session) {
             any = true;
-            const qint64 minutes = SessionMinutes(session);
+            const qint64 minutes = SessionMinutes(session.On, session.Off);
             projectMinutes += minutes;
-            line.resize(0);  // keeps the room the longest line so far needed
-            line += QStringLiteral(" , ");
-            AppendAfterSeparator(line, session.Memo ? *session.Memo : noMemo);
-            line += QStringLiteral(", ");
-            dates.AppendShortDate(line, session.On);
-            line += QStringLiteral(", ");
-            ReportDates::AppendShortTime(line, session.On);
-            line += QStringLiteral(", ");
+            line.resize(0);
+            line += " , ";
+            AppendAfterSeparator(line,
+                                 session.Memo ? MemoText(*session.Memo, memoScratch) : QByteArrayView());
+            line += ", ";
+            line += days.Of(session.On);
+            line += ", ";
+            AppendShortTime(line, session.On);
+            line += ", ";
             if (session.Off) {
-                dates.AppendShortDate(line, *session.Off);
-                line += QStringLiteral(", ");
-                ReportDates::AppendShortTime(line, *session.Off);
+                line += days.Of(*session.Off);
+                line += ", ";
+                AppendShortTime(line, *session.Off);
             } else {
-                line += QStringLiteral(", ");
+                line += ", ";
             }
-            line += QStringLiteral(", ");
+            line += ", ";
             AppendHoursAndMinutes(line, minutes);
             out(line);
         });
         if (!any) {
-            out(QStringLiteral("No sessions in this period for this project"));
+            out("No sessions in this period for this project");
             continue;
         }
         periodMinutes += projectMinutes;
-        out(QStringLiteral(" , , , , , , Total for project, ") + HoursAndMinutes(projectMinutes));
+        out((QStringLiteral(" , , , , , , Total for project, ") + HoursAndMinutes(projectMinutes)).toUtf8());
     }
-    out(QStringLiteral(" , , , , , , Total for billing period, ") + HoursAndMinutes(periodMinutes, u"0#"));
+    out((QStringLiteral(" , , , , , , Total for billing period, ") + HoursAndMinutes(periodMinutes, u"0#"))
+            .toUtf8());
+}
+
+void WriteLines(AppState& state, const QLocale& locale, const std::function<void(const QString&)>& out) {
+    WriteUtf8Lines(state, locale, [&](QByteArrayView line) { out(QString::fromUtf8(line)); });
 }
 
 bool Save(AppState& state, const QString& path, const QLocale& locale, QString& reason) {
@@ -128,8 +215,8 @@ bool Save(AppState& state, const QString& path, const QLocale& locale, QString& 
     constexpr qsizetype Chunk = 1 << 20;
     buffer.reserve(Chunk + 4096);
     bool written = true;
-    WriteLines(state, locale, [&](const QString& line) {
-        buffer += line.toUtf8();
+    WriteUtf8Lines(state, locale, [&](QByteArrayView line) {
+        buffer += line;
         buffer += "\r\n";
         if (buffer.size() >= Chunk) {
             written = written && file.write(buffer) == buffer.size();
