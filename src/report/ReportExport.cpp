@@ -1,8 +1,11 @@
 #include "report/ReportExport.h"
 
-#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/AppState.h"
@@ -44,47 +47,51 @@ QString Quoted(const QString& field) {
 }
 
 // The same rules on UTF-8: the four characters are single bytes there, and no byte of a longer
-// character is one of them.
-bool NeedsQuotes(QByteArrayView field) {
-    for (const char c : field) {
-        if (static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '"' || c == '\r' || c == '\n')) {
-            return true;
-        }
-    }
-    return false;
+// character is one of them. Each is looked for with memchr, which takes many bytes a step: four
+// such passes over a description cost less than one of ours a byte at a time. Lines are made in
+// a std::string, whose appends cost a copy and little else: an export of every session makes
+// hundreds of thousands of lines.
+bool NeedsQuotes(std::string_view field) {
+    return field.find(',') != std::string_view::npos || field.find('"') != std::string_view::npos ||
+           field.find('\r') != std::string_view::npos || field.find('\n') != std::string_view::npos;
 }
 
-void AppendAfterSeparator(QByteArray& line, QByteArrayView field) {
+void AppendAfterSeparator(std::string& line, std::string_view field) {
     if (!NeedsQuotes(field)) {
         line += ", ";
         line += field;
         return;
     }
     line += ",\"";
-    qsizetype from = 0;
-    for (qsizetype quote = field.indexOf('"'); quote >= 0; quote = field.indexOf('"', from)) {
-        line += field.sliced(from, quote + 1 - from);
+    std::size_t from = 0;
+    for (std::size_t quote = field.find('"'); quote != std::string_view::npos;
+         quote = field.find('"', from)) {
+        line += field.substr(from, quote + 1 - from);
         line += '"';
         from = quote + 1;
     }
-    line += field.sliced(from);
+    line += field.substr(from);
     line += '"';
+}
+
+std::string_view View(QByteArrayView bytes) {
+    return {bytes.data(), static_cast<std::size_t>(bytes.size())};
 }
 
 // A description as the file holds it: as read as text and written as UTF-8. Well-formed UTF-8
 // that does not begin with a byte-order mark reads and writes back unchanged, so it is copied;
 // anything else goes the long way (bytes that are not UTF-8 become U+FFFD, a leading mark is
 // dropped), through `scratch`.
-QByteArrayView MemoText(QByteArrayView stored, QByteArray& scratch) {
+std::string_view MemoText(QByteArrayView stored, QByteArray& scratch) {
     if (stored.isValidUtf8() && !stored.startsWith("\xEF\xBB\xBF")) {
-        return stored;
+        return View(stored);
     }
     scratch = QString::fromUtf8(stored).toUtf8();
-    return scratch;
+    return View(scratch);
 }
 
 // The time of day as the report writes it ("HH:mm"), in ASCII.
-void AppendShortTime(QByteArray& line, DateTime value) {
+void AppendShortTime(std::string& line, DateTime value) {
     const int hour = value.Hour();
     const int minute = value.Minute();
     const char digits[5] = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
@@ -103,30 +110,32 @@ class DayTexts {
         placed_.resize(static_cast<std::size_t>(std::clamp<qint64>(days, 0, MaxPlaced)));
     }
 
-    const QByteArray& Of(DateTime value) {
+    const std::string& Of(DateTime value) {
         const qint64 day = value.SerialDay();
         const qint64 place = day - first_;
         if (place >= 0 && place < static_cast<qint64>(placed_.size())) {
-            QByteArray& text = placed_[static_cast<std::size_t>(place)];
-            if (text.isNull()) {
-                text = ShortDateText(value, locale_).toUtf8();
+            std::optional<std::string>& text = placed_[static_cast<std::size_t>(place)];
+            if (!text) {
+                text = Made(value);
             }
-            return text;
+            return *text;
         }
-        auto found = others_.constFind(day);
-        if (found == others_.constEnd()) {
-            found = others_.insert(day, ShortDateText(value, locale_).toUtf8());
+        auto found = others_.find(day);
+        if (found == others_.end()) {
+            found = others_.emplace(day, Made(value)).first;
         }
-        return *found;
+        return found->second;
     }
 
   private:
-    static constexpr qint64 MaxPlaced = qint64{1} << 16;  // 179 years, 1.5 MB of empty texts
+    static constexpr qint64 MaxPlaced = qint64{1} << 15;  // 89 years, 1.3 MB at most
+
+    std::string Made(DateTime value) const { return ShortDateText(value, locale_).toStdString(); }
 
     const QLocale& locale_;
     qint64 first_;
-    std::vector<QByteArray> placed_;
-    QHash<qint64, QByteArray> others_;
+    std::vector<std::optional<std::string>> placed_;
+    std::unordered_map<qint64, std::string> others_;
 };
 
 }  // namespace
@@ -150,7 +159,7 @@ void WriteUtf8Lines(AppState& state, const QLocale& locale, const std::function<
     SessionsInPeriod sessions = ReportPeriodSessions(state);
     DayTexts days(locale, state.ReportStartDate, state.ReportEndDate);
     qint64 periodMinutes = 0;
-    QByteArray line;
+    std::string line;
     line.reserve(256);
     QByteArray memoScratch;
     for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
@@ -168,10 +177,10 @@ void WriteUtf8Lines(AppState& state, const QLocale& locale, const std::function<
             any = true;
             const qint64 minutes = SessionMinutes(session.On, session.Off);
             projectMinutes += minutes;
-            line.resize(0);
+            line.clear();  // keeps its room
             line += " , ";
             AppendAfterSeparator(line,
-                                 session.Memo ? MemoText(*session.Memo, memoScratch) : QByteArrayView());
+                                 session.Memo ? MemoText(*session.Memo, memoScratch) : std::string_view());
             line += ", ";
             line += days.Of(session.On);
             line += ", ";
@@ -186,7 +195,7 @@ void WriteUtf8Lines(AppState& state, const QLocale& locale, const std::function<
             }
             line += ", ";
             AppendHoursAndMinutes(line, minutes);
-            out(line);
+            out(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
         });
         if (!any) {
             out("No sessions in this period for this project");
@@ -211,19 +220,23 @@ bool Save(AppState& state, const QString& path, const QLocale& locale, QString& 
     }
     // Lines are gathered in a buffer and written in large pieces: the export of a long period is
     // streamed, never held whole.
-    QByteArray buffer;
-    constexpr qsizetype Chunk = 1 << 20;
+    std::string buffer;
+    constexpr std::size_t Chunk = 1 << 20;
     buffer.reserve(Chunk + 4096);
     bool written = true;
+    const auto write = [&] {
+        const auto bytes = static_cast<qint64>(buffer.size());
+        written = written && file.write(buffer.data(), bytes) == bytes;
+        buffer.clear();
+    };
     WriteUtf8Lines(state, locale, [&](QByteArrayView line) {
-        buffer += line;
+        buffer.append(line.data(), static_cast<std::size_t>(line.size()));
         buffer += "\r\n";
         if (buffer.size() >= Chunk) {
-            written = written && file.write(buffer) == buffer.size();
-            buffer.clear();
+            write();
         }
     });
-    written = written && file.write(buffer) == buffer.size();
+    write();
     if (!written || !file.commit()) {
         reason = file.errorString();
         file.cancelWriting();

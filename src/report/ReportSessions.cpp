@@ -75,9 +75,9 @@ QString HoursAndMinutes(qint64 minutes, QStringView minutePattern) {
     return QString::fromLatin1(begin, std::end(digits) - begin);
 }
 
-void AppendHoursAndMinutes(QByteArray& utf8, qint64 minutes) {
+void AppendHoursAndMinutes(std::string& utf8, qint64 minutes) {
     if (minutes < 0) {
-        utf8 += HoursAndMinutes(minutes).toUtf8();
+        utf8 += HoursAndMinutes(minutes).toStdString();
         return;
     }
     char digits[HoursAndMinutesRoom];

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "core/DateTime.h"
 #include "db/SessionsInPeriod.h"
@@ -37,7 +38,7 @@ inline qint64 SessionMinutes(const ReportSession& session) {
 // Minutes as hours "#0", a colon and minutes in the given pattern ("00", or "0#" for the period).
 QString HoursAndMinutes(qint64 minutes, QStringView minutePattern = u"00");
 // HoursAndMinutes(minutes) appended as UTF-8: the export writes one for every session.
-void AppendHoursAndMinutes(QByteArray& utf8, qint64 minutes);
+void AppendHoursAndMinutes(std::string& utf8, qint64 minutes);
 
 // The user's short date of a day, remembered per day (a report repeats days many times), and the
 // 24-hour short time.
