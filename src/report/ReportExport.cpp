@@ -48,9 +48,7 @@ QString Quoted(const QString& field) {
 
 // The same rules on UTF-8: the four characters are single bytes there, and no byte of a longer
 // character is one of them. Each is looked for with memchr, which takes many bytes a step: four
-// such passes over a description cost less than one of ours a byte at a time. Lines are made in
-// a std::string, whose appends cost a copy and little else: an export of every session makes
-// hundreds of thousands of lines.
+// such passes over a description cost less than one of ours a byte at a time.
 bool NeedsQuotes(std::string_view field) {
     return field.find(',') != std::string_view::npos || field.find('"') != std::string_view::npos ||
            field.find('\r') != std::string_view::npos || field.find('\n') != std::string_view::npos;
@@ -78,10 +76,10 @@ std::string_view View(QByteArrayView bytes) {
     return {bytes.data(), static_cast<std::size_t>(bytes.size())};
 }
 
-// A description as the file holds it: as read as text and written as UTF-8. Well-formed UTF-8
-// that does not begin with a byte-order mark reads and writes back unchanged, so it is copied;
-// anything else goes the long way (bytes that are not UTF-8 become U+FFFD, a leading mark is
-// dropped), through `scratch`.
+// A description as the file holds it: its stored bytes read as text, then written as UTF-8.
+// Well-formed UTF-8 that does not begin with a byte-order mark comes back unchanged, so it is
+// copied; anything else takes the long way through `scratch` (bytes that are not UTF-8 become
+// U+FFFD, a leading mark is dropped).
 std::string_view MemoText(QByteArrayView stored, QByteArray& scratch) {
     if (stored.isValidUtf8() && !stored.startsWith("\xEF\xBB\xBF")) {
         return View(stored);
@@ -171,8 +169,9 @@ void WriteUtf8Lines(AppState& state, const QLocale& locale, const std::function<
         out((FirstField(project->Title) + AfterSeparator(project->Client)).toUtf8());
         qint64 projectMinutes = 0;
         bool any = false;
-        // Each line is made as UTF-8 straight from the stored bytes, in a buffer that keeps the room
-        // the longest line so far needed: an export of every session writes hundreds of thousands.
+        // An export of every session writes hundreds of thousands of lines: each is made as UTF-8
+        // straight from the stored bytes, in a std::string (its appends cost a copy and little
+        // else) that keeps the room the longest line so far needed.
         sessions.ForEachStored(projectNo, [&](const StoredSession& session) {
             any = true;
             const qint64 minutes = SessionMinutes(session.On, session.Off);

@@ -1,5 +1,7 @@
 #include "report/ReportSessions.h"
 
+#include <iterator>
+
 #include "app/AppState.h"
 #include "core/DateFormat.h"
 #include "core/ElapsedTime.h"
