@@ -21,6 +21,8 @@
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/SettingsStore.h"
+#include "db/StoreError.h"
+#include "db/TableRecordset.h"
 
 namespace {
 
@@ -71,11 +73,22 @@ int main(int argc, char* argv[]) {
     }
     if (state.IsLogging) {
         logIn->click();  // finish the session the last run left logging
-        // A log-on within the second in which that session began would go on with it; each run
-        // logs a session of its own.
-        while (clock.Now() == state.LogOnTime) {
-            QThread::msleep(10);
+    }
+    // A log-on within the second in which the last session began goes on with it, also when the last
+    // run logged it out (or was killed just after); each run logs a session of its own.
+    DateTime lastBegan;
+    try {
+        TableRecordset& sessions = *state.SessionsRS;
+        sessions.SetIndex(QStringLiteral("SessionID"));
+        sessions.Seek(settings.ReadInt32(QStringLiteral("Operation"), QStringLiteral("Session"), 0));
+        if (!sessions.NoMatch()) {
+            lastBegan = sessions.Field(QStringLiteral("DateOn")).ToDate();
         }
+    } catch (const StoreError&) {
+        // no last session to wait for
+    }
+    while (clock.Now() <= lastBegan) {
+        QThread::msleep(10);
     }
     logIn->click();
     if (!state.IsLogging) {
