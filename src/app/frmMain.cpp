@@ -15,11 +15,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/AppState.h"
-#include "app/PanelLabel.h"
-#include "app/PickList.h"
-#include "app/Resources.h"
-#include "app/frmSplash.h"
+#include "help/frmSplash.h"
+#include "kit/AppState.h"
+#include "kit/PanelLabel.h"
+#include "kit/PickList.h"
+#include "kit/Resources.h"
 
 namespace {
 

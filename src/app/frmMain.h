@@ -6,11 +6,11 @@
 #include <QSize>
 #include <vector>
 
-#include "app/MainWindowRoutines.h"
-#include "app/WindowContext.h"
 #include "core/DateTime.h"
 #include "core/Dialogs.h"
 #include "db/Recordset.h"
+#include "kit/MainWindowRoutines.h"
+#include "kit/WindowContext.h"
 #include "report/ReportPrinter.h"
 
 class Clock;

@@ -1,10 +1,6 @@
 #include <QFileInfo>
 #include <QWhatsThis>
 
-#include "app/AppState.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
-#include "app/WaitCursor.h"
 #include "app/frmMain.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
@@ -14,6 +10,10 @@
 #include "db/StoreError.h"
 #include "edit/editForm.h"
 #include "help/HelpCommands.h"
+#include "kit/AppState.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
+#include "kit/WaitCursor.h"
 #include "report/frmReport.h"
 
 namespace {

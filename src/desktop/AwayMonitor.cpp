@@ -10,8 +10,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/AppState.h"
-#include "app/SettingNames.h"
 #include "app/frmMain.h"
 #include "core/AwayQuestion.h"
 #include "core/Clock.h"
@@ -19,6 +17,8 @@
 #include "core/IdleTime.h"
 #include "core/SettingsStore.h"
 #include "desktop/frmOptions.h"
+#include "kit/AppState.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

@@ -7,11 +7,11 @@
 #include <QSystemTrayIcon>
 #include <QToolButton>
 
-#include "app/AppState.h"
-#include "app/PanelLabel.h"
-#include "app/Resources.h"
 #include "app/frmMain.h"
 #include "db/StoreError.h"
+#include "kit/AppState.h"
+#include "kit/PanelLabel.h"
+#include "kit/Resources.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <QTabBar>
 #include <QTimer>
 
-#include "app/AppState.h"
-#include "app/MainWindowRoutines.h"
-#include "app/PickList.h"
 #include "core/DateFormat.h"
 #include "db/Dynaset.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
 #include "edit/EditStore.h"
+#include "kit/AppState.h"
+#include "kit/MainWindowRoutines.h"
+#include "kit/PickList.h"
 
 namespace {
 

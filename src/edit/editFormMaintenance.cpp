@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/AppState.h"
 #include "core/Dialogs.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
@@ -11,6 +10,7 @@
 #include "edit/ComboText.h"
 #include "edit/EditStore.h"
 #include "edit/editForm.h"
+#include "kit/AppState.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/AppState.h"
 #include "core/Dialogs.h"
 #include "core/ElapsedTime.h"
 #include "db/Dynaset.h"
@@ -13,6 +12,7 @@
 #include "edit/EditStore.h"
 #include "edit/editForm.h"
 #include "edit/frmEditSessionData.h"
+#include "kit/AppState.h"
 
 namespace {
 const QString DeleteSessionTitle = QStringLiteral("Delete Session");

@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/AppState.h"
-#include "app/PickList.h"
 #include "core/DateAdd.h"
 #include "core/DateFormat.h"
 #include "core/Dialogs.h"
@@ -23,6 +21,8 @@
 #include "edit/EditStore.h"
 #include "edit/SpinButton.h"
 #include "edit/editForm.h"
+#include "kit/AppState.h"
+#include "kit/PickList.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QSaveFile>
 
-#include "app/AppState.h"
 #include "core/DateFormat.h"
+#include "kit/AppState.h"
 #include "report/ReportSessions.h"
 
 namespace ReportExport {

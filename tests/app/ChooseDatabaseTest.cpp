@@ -8,9 +8,9 @@
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
 #include "db/Workspace.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

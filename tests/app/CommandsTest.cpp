@@ -7,8 +7,8 @@
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "app/frmSplash.h"
 #include "edit/editForm.h"
+#include "help/frmSplash.h"
 
 namespace {
 

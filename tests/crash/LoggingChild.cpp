@@ -14,12 +14,12 @@
 #include <QToolButton>
 #include <cstdio>
 
-#include "app/AppState.h"
 #include "app/Termination.h"
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/SettingsStore.h"
+#include "kit/AppState.h"
 
 namespace {
 
