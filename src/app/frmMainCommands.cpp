@@ -1,5 +1,4 @@
 #include <QFileInfo>
-#include <QWhatsThis>
 
 #include "app/frmMain.h"
 #include "core/NumberFormat.h"
@@ -29,24 +28,6 @@ const QString CheckDatabase = QStringLiteral("Check Database");
 const QString CannotEditWhileLogging = QStringLiteral("Cannot edit database while logging a session");
 
 }  // namespace
-
-void frmMain::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("dbOpen")) {
-        mnuFileOpen_Click();
-    } else if (key == QLatin1String("dbEdit")) {
-        mnuEdit_Click();
-    } else if (key == QLatin1String("dbNew")) {
-        mnuFileNew_Click();
-    } else if (key == QLatin1String("dbCopy")) {
-        mnuFileCopy_Click();
-    } else if (key == QLatin1String("dbReport")) {
-        mnuFileprint_Click();
-    } else if (key == QLatin1String("dbHelp")) {
-        mnuHelpHelp_Click();
-    } else if (key == QLatin1String("whatsThisHelp")) {
-        QWhatsThis::enterWhatsThisMode();
-    }
-}
 
 void frmMain::ShowNoDatabase(const QString& title) {
     Tell(dialogs_, tr("No database is open. Open a database or create a new one from the File menu first."),
