@@ -187,7 +187,6 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void comLogIn_Click(bool pressed);
     void LogOn();
     void LogOff(DateTime when);
-    std::optional<qint64> SessionStartingAt(DateTime when);
     // Writes DateOff and the description (and the project when asked) into the running session;
     // false, after telling the user, when the store refused.
     bool CompleteSession(bool withProject);

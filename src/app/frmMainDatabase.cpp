@@ -11,6 +11,7 @@
 #include "db/FileProblem.h"
 #include "db/FileSync.h"
 #include "db/Schema.h"
+#include "db/SessionLog.h"
 #include "db/SetAside.h"
 #include "db/StoreError.h"
 #include "kit/AppState.h"
@@ -78,20 +79,17 @@ void frmMain::projectlist_Click() {
 // and the window goes back to the project the session's row really has, so the caption, the list
 // and the next log-off all name the project the time is charged to.
 bool frmMain::MoveRunningSession() {
-    TableRecordset& sessions = *state_.SessionsRS;
+    SessionLog log(*state_.SessionsRS);
     try {
-        sessions.Edit();
-        sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
-        sessions.Update();
+        log.MoveTo(state_.LogProjectNo);
         return true;
     } catch (const StoreError& error) {
-        PassOver([&] { sessions.CancelUpdate(); });
         dialogs_.MsgBox(tr("The running session could not be moved to the project %1: %2 It stays with "
                            "its project.")
                             .arg(ProjectList->currentText(), error.Message()),
                         QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
     }
-    PassOver([&] { ShowProjectOf(sessions.Field(QStringLiteral("SessProj")).ToLong()); });
+    PassOver([&] { ShowProjectOf(log.ProjectOfCurrent()); });
     ShowLoggingCaption();
     return false;
 }

@@ -13,8 +13,8 @@
 #include "core/DateFormat.h"
 #include "core/ElapsedTime.h"
 #include "core/SettingsStore.h"
+#include "db/SessionLog.h"
 #include "db/StoreError.h"
-#include "edit/EditStore.h"
 #include "kit/AppState.h"
 #include "kit/PanelLabel.h"
 #include "kit/SettingNames.h"
@@ -28,10 +28,6 @@ namespace {
 
 const QString kClickLogIn = QStringLiteral("Click Log In");
 const QString kClickLogOut = QStringLiteral("Click Log Out");
-
-StoreError NoSession() {
-    return StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("The session is not in the database."));
-}
 
 }  // namespace
 
@@ -72,19 +68,6 @@ bool frmMain::LogOffAt(DateTime when) {
     return !state_.IsLogging;
 }
 
-// The session that starts in this very second, made current in SessionsRS; nothing when none does.
-std::optional<qint64> frmMain::SessionStartingAt(DateTime when) {
-    TableRecordset& sessions = *state_.SessionsRS;
-    sessions.SetIndex(QStringLiteral("byDate"));
-    sessions.Seek(when);
-    std::optional<qint64> found;
-    if (!sessions.NoMatch()) {
-        found = sessions.Field(QStringLiteral("SessionNo")).ToLong();
-    }
-    sessions.SetIndex(QStringLiteral("SessionID"));  // the row found stays current
-    return found;
-}
-
 // A session starts now, never later, and no two sessions start in the same second. A press of Log In
 // within the second in which the last session began (a quick double click, say) goes on with that
 // session, which ends where it began; another session starting in that very second (the clock was
@@ -102,7 +85,8 @@ void frmMain::LogOn() {
 
     const DateTime now = clock_.Now();
     std::optional<qint64> taken;
-    PassOver([&] { taken = SessionStartingAt(now); });  // a failed read leaves it to the store to refuse
+    // A failed read leaves it to the store to refuse.
+    PassOver([&] { taken = SessionLog(*state_.SessionsRS).StartingAt(now); });
     const bool goOn = taken && *taken == settings_.ReadInt32(S::Operation, S::Session, 0);
     if (taken && !goOn) {
         dialogs_.MsgBox(tr("Another session already starts at %1. Log in again a second later.")
@@ -120,26 +104,14 @@ void frmMain::LogOn() {
     qint64 sessionNo = 0;
     QString description;
     try {
-        TableRecordset& sessions = *state_.SessionsRS;
+        SessionLog log(*state_.SessionsRS);
         if (goOn) {
-            sessions.Edit();
-            sessions.SetField(QStringLiteral("DateOff"), Value());
-            sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
-            sessions.Update();
-            const Value memo = sessions.Field(QStringLiteral("Memo"));
-            if (!memo.IsNull() && memo.ToText() != QLatin1String(" ")) {
-                description = memo.ToText();
-            }
+            description = log.GoOn(state_.LogProjectNo);
+            sessionNo = *taken;
         } else {
-            sessions.AddNew();
-            sessions.SetField(QStringLiteral("DateOn"), state_.LogOnTime);
-            sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
-            sessions.Update();
-            sessions.MoveToBookmark(sessions.LastModified());
+            sessionNo = log.Start(state_.LogOnTime, state_.LogProjectNo);
         }
-        sessionNo = sessions.Field(QStringLiteral("SessionNo")).ToLong();
     } catch (const StoreError& error) {
-        PassOver([&] { state_.SessionsRS->CancelUpdate(); });
         dialogs_.MsgBox(QStringLiteral("The session could not be started: ") + error.Message(),
                         QStringLiteral("Log In"), MsgIcon::Exclamation, MsgButtons::OK);
         ShowNoSessionTimes();
@@ -160,23 +132,13 @@ void frmMain::LogOn() {
 }
 
 bool frmMain::CompleteSession(bool withProject) {
-    QString memo = SessionDescription->toPlainText();
-    if (memo.isEmpty()) {
-        memo = QStringLiteral(" ");
-    }
     try {
-        TableRecordset& sessions = *state_.SessionsRS;
-        sessions.Edit();
-        sessions.SetField(QStringLiteral("DateOff"), state_.LogOffTime);
-        sessions.SetField(QStringLiteral("Memo"), memo);
-        if (withProject) {
-            sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
-        }
-        sessions.Update();
+        SessionLog(*state_.SessionsRS)
+            .Finish(state_.LogOffTime, SessionDescription->toPlainText(),
+                    withProject ? std::optional<qint64>(state_.LogProjectNo) : std::nullopt);
         ShowDescriptionSaved();  // the description is saved with it
         return true;
     } catch (const StoreError& error) {
-        PassOver([&] { state_.SessionsRS->CancelUpdate(); });
         dialogs_.MsgBox(QStringLiteral("The end of the session could not be saved: ") + error.Message() +
                             QStringLiteral(" The session is still logging and its description is kept."),
                         QStringLiteral("Log Out"), MsgIcon::Exclamation, MsgButtons::OK);
@@ -208,13 +170,14 @@ void frmMain::SessionDescription_Change() {
     if (state_.StartingUp || !state_.IsLogging) {
         return;
     }
-    if (SessionDescription->toPlainText().isEmpty()) {
-        // The description is never empty in the database: an emptied box holds and stores one blank.
+    // The box shows what is kept: an emptied box holds one blank.
+    const QString kept = SessionLog::KeptDescription(SessionDescription->toPlainText());
+    if (kept != SessionDescription->toPlainText()) {
         const QSignalBlocker quiet(SessionDescription);
-        SessionDescription->setPlainText(QStringLiteral(" "));
+        SessionDescription->setPlainText(kept);
         SessionDescription->moveCursor(QTextCursor::End);
     }
-    WriteDescription(SessionDescription->toPlainText());
+    WriteDescription(kept);
 }
 
 bool frmMain::WriteDescription(const QString& text) {
@@ -258,13 +221,9 @@ void frmMain::ShowDescriptionSaved() {
 
 std::optional<QString> frmMain::StoreDescription(const QString& text, Recordset::Sync sync) {
     try {
-        TableRecordset& sessions = *state_.SessionsRS;
-        sessions.Edit();
-        sessions.SetField(QStringLiteral("Memo"), text);
-        sessions.Update(sync);
+        SessionLog(*state_.SessionsRS).Describe(text, sync);
         return std::nullopt;
     } catch (const StoreError& error) {
-        PassOver([&] { state_.SessionsRS->CancelUpdate(); });
         return error.Message();
     }
 }
@@ -299,25 +258,21 @@ void frmMain::LogInOnStartUp() {
     const qint32 sessionNo = settings_.ReadInt32(S::Operation, S::Session, 0);
     const DateTime now = clock_.Now();
     bool projectGone = false;  // the session is there, its project is not
+    SessionLog::Resumed resumed;
     try {
         if (!state_.SessionsRS || !state_.ProjectsRS || !state_.ClientsRS) {
-            throw NoSession();
+            throw NoCurrentRecordError();
         }
-        TableRecordset& sessions = *state_.SessionsRS;
-        sessions.SetIndex(QStringLiteral("SessionID"));
-        sessions.Seek(sessionNo);
-        if (sessions.NoMatch()) {
-            throw NoSession();
-        }
-        state_.LogOnTime = sessions.Field(QStringLiteral("DateOn")).ToDate();
+        resumed = SessionLog(*state_.SessionsRS).Resume(sessionNo);
+        state_.LogOnTime = resumed.On;
         DateOn->setText(ShortDateTimeText(state_.LogOnTime));
         DateOff->setText(kClickLogOut);
         TimeElapsed->setText(ElapsedTimeText(state_.LogOnTime, now));
         SetLogInPressed(true);
 
-        if (!ShowProjectOf(sessions.Field(QStringLiteral("SessProj")).ToLong())) {
+        if (!ShowProjectOf(resumed.ProjectNo)) {
             projectGone = true;
-            throw NoSession();
+            throw NoCurrentRecordError();
         }
     } catch (const StoreError&) {
         // No session runs from here on, and the window says so before the message is up (its timer
@@ -338,10 +293,7 @@ void frmMain::LogInOnStartUp() {
         return;
     }
 
-    PassOver([&] {
-        const Value memo = state_.SessionsRS->Field(QStringLiteral("Memo"));
-        SessionDescription->setPlainText(memo.IsNull() ? QString() : memo.ToText());
-    });
+    SessionDescription->setPlainText(resumed.Description);
     SessionDescription->setReadOnly(false);
     SessionDescription->moveCursor(QTextCursor::End);
     SessionDescription->setFocus();
@@ -355,12 +307,7 @@ std::optional<QString> frmMain::KeepSessionOfDeletedProject(qint64 sessionNo, Da
         return std::nullopt;
     }
     try {
-        Database& db = *state_.CurrentDb;
-        Database::Transaction change(db);
-        const qint64 placeholder = EditStore::EnsureNoProjectAllocated(db);
-        db.Execute(QStringLiteral("UPDATE Sessions SET SessProj = ?1 WHERE SessionNo = ?2"),
-                   {Value(placeholder), Value(sessionNo)});
-        change.Commit();
+        SessionLog::KeepWithoutProject(*state_.CurrentDb, sessionNo);
     } catch (const StoreError&) {
         return std::nullopt;  // left as it is; the next start tries again
     }
@@ -407,8 +354,9 @@ bool frmMain::MayExitWhileLogging() {
             // and overwritten at its log-off.
             state_.LogOffTime = std::max(clock_.Now(), state_.LogOnTime);
             DateOff->setText(ShortDateTimeText(state_.LogOffTime));
-            if (SessionDescription->toPlainText().isEmpty()) {
-                SessionDescription->setPlainText(QStringLiteral(" "));
+            if (const QString kept = SessionLog::KeptDescription(SessionDescription->toPlainText());
+                kept != SessionDescription->toPlainText()) {
+                SessionDescription->setPlainText(kept);
             }
             if (state_.SessionsRS) {
                 CompleteSession(false);

@@ -1,5 +1,6 @@
 #include "DatabaseCheck.h"
 
+#include "db/Catalogue.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
@@ -9,21 +10,7 @@ DatabaseCheck::DatabaseCheck(Database& db, TableRecordset& clients, TableRecords
     : db_(db), clients_(clients), projects_(projects), sessions_(sessions) {}
 
 void DatabaseCheck::EnsurePlaceholderClient() {
-    PassOver([&] { clients_.SetIndex(QStringLiteral("ClientName")); });
-    PassOver([&] { clients_.Seek(kNoClient); });
-    if (clients_.NoMatch()) {
-        PassOver([&] {
-            clients_.AddNew();
-            clients_.SetField(QStringLiteral("Client"), kNoClient);
-            clients_.Update();
-        });
-    }
-    PassOver([&] {
-        clients_.Seek(kNoClient);
-        if (!clients_.NoMatch()) {
-            placeholderClient_ = clients_.Field(QStringLiteral("ClientNo")).ToLong();
-        }
-    });
+    PassOver([&] { placeholderClient_ = Catalogue::EnsureNoClient(db_); });
 }
 
 // The rows a scan must repair, found by one query rather than a seek per row: the same rows a
@@ -67,21 +54,7 @@ qint64 DatabaseCheck::RepairProjects() {
 }
 
 bool DatabaseCheck::FindPlaceholderProject() {
-    PassOver([&] {
-        projects_.SetIndex(QStringLiteral("ProjectTitle"));
-        projects_.Seek(kNoProjectAllocated);
-        if (projects_.NoMatch()) {
-            projects_.AddNew();
-            projects_.SetField(QStringLiteral("ProjTitle"), kNoProjectAllocated);
-            projects_.SetField(QStringLiteral("ProjClient"), placeholderClient_);
-            projects_.Update();
-            projects_.Seek(kNoProjectAllocated);
-        }
-        if (!projects_.NoMatch()) {
-            placeholderProject_ = projects_.Field(QStringLiteral("ProjectNo")).ToLong();
-        }
-    });
-    PassOver([&] { projects_.SetIndex(QStringLiteral("ProjectID")); });
+    PassOver([&] { placeholderProject_ = Catalogue::EnsureNoProjectAllocated(db_); });
     return placeholderProject_.has_value();
 }
 

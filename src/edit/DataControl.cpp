@@ -185,17 +185,27 @@ void DataControl::UpdateRecord() {
     if (!BoundTextChanged()) {
         return;
     }
-    try {
-        recordset_->Edit();
+    if (Store) {
+        Changes changes;
         for (const Binding& binding : bindings_) {
             if (IsEditable(binding) && TextOf(binding) != binding.Shown) {
-                recordset_->SetField(binding.Field, KeptTextOf(binding));
+                changes.emplace_back(binding.Field, KeptTextOf(binding));
             }
         }
-        recordset_->Update();
-    } catch (const StoreError&) {
-        PassOver([&] { recordset_->CancelUpdate(); });
-        throw;
+        Store(changes);
+    } else {
+        try {
+            recordset_->Edit();
+            for (const Binding& binding : bindings_) {
+                if (IsEditable(binding) && TextOf(binding) != binding.Shown) {
+                    recordset_->SetField(binding.Field, KeptTextOf(binding));
+                }
+            }
+            recordset_->Update();
+        } catch (const StoreError&) {
+            PassOver([&] { recordset_->CancelUpdate(); });
+            throw;
+        }
     }
     for (Binding& binding : bindings_) {
         if (IsEditable(binding) && TextOf(binding) != binding.Shown) {

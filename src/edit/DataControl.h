@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "db/Value.h"
@@ -63,6 +64,11 @@ class DataControl : public QFrame {
     void UpdateRecord();
     // Reloads the bound boxes from the current row, dropping a changed text.
     void UpdateControls();
+
+    // Where the changed texts of an update are written, each as its field and kept text; unset,
+    // they are written into the recordset's current row. Raises StoreError when the store refuses.
+    using Changes = std::vector<std::pair<QString, QString>>;
+    std::function<void(const Changes& changes)> Store;
 
     // The events. BeforeMove may clear the save flag; Moved runs once another row is current;
     // Written after a changed text was stored; WriteFailed when the store refused it on a move.

@@ -13,11 +13,11 @@
 #include <QTimer>
 
 #include "core/DateFormat.h"
+#include "db/Catalogue.h"
 #include "db/Dynaset.h"
 #include "db/NameRules.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
-#include "edit/EditStore.h"
 #include "kit/AppState.h"
 #include "kit/MainWindowRoutines.h"
 #include "kit/PickList.h"
@@ -181,14 +181,17 @@ void editForm::ConnectHandlers() {
         DataProject_BeforeMove(action, save);
     };
     DataClient->Moved = [this](DataControl::Action action) {
-        Navigator_Moved(DataClient, state_.ClientPosition, action);
+        Navigator_Moved(DataClient, ClientPosition, action);
     };
     DataProject->Moved = [this](DataControl::Action action) {
-        Navigator_Moved(DataProject, state_.ProjectPosition, action);
+        Navigator_Moved(DataProject, ProjectPosition, action);
     };
     DataSession->Moved = [this](DataControl::Action action) {
-        Navigator_Moved(DataSession, state_.SessionPosition, action);
+        Navigator_Moved(DataSession, SessionPosition, action);
     };
+    // A rename is the catalogue's: the row takes the name as the store keeps it.
+    DataClient->Store = [this](const DataControl::Changes& changes) { StoreName(DataClient, changes); };
+    DataProject->Store = [this](const DataControl::Changes& changes) { StoreName(DataProject, changes); };
     // A stored rename shows at once in the lists that name the row.
     DataClient->Written = [this] { UpdateClientDB1List(); };
     DataProject->Written = [this] { UpdateSessionProjectList(); };
@@ -222,16 +225,16 @@ void editForm::CentreOnScreen() {
 
 // Opening: every step that can fail is tried and its failure passed over.
 void editForm::Form_Load() {
-    state_.SessionEditShown = false;
+    SessionEditShown = false;
     CentreOnScreen();
-    state_.SuppressEditEvents = true;
+    SuppressEditEvents = true;
     NewRecord = false;
     OpenNavigators();
     UpdateSessionProjectList();
     UpdateClientDB1List();
     SelectProjectSessions();
-    state_.SuppressEditEvents = false;
-    WriteDataControlCaption(DataSession, state_.SessionPosition);
+    SuppressEditEvents = false;
+    WriteDataControlCaption(DataSession, SessionPosition);
     WriteElapsedTime();
 }
 
@@ -242,7 +245,7 @@ void editForm::OpenNavigators() {
     }
     Database& db = *state_.CurrentDb;
     // The placeholder client is there before anything needs it.
-    PassOver([&] { EditStore::EnsureNoClient(db); });
+    PassOver([&] { Catalogue::EnsureNoClient(db); });
     PassOver([&] { clients_ = db.OpenTable(QStringLiteral("Clients"), QStringLiteral("ClientID")); });
     PassOver([&] { projects_ = db.OpenTable(QStringLiteral("Projects"), QStringLiteral("ProjectID")); });
     const auto open = [this](DataControl* navigator, TableRecordset* rs, qint32& position) {
@@ -252,12 +255,12 @@ void editForm::OpenNavigators() {
         }
         navigator->UpdateControls();
         position = 1;
-        state_.SuppressEditEvents = false;
+        SuppressEditEvents = false;
         WriteDataControlCaption(navigator, position);
-        state_.SuppressEditEvents = true;
+        SuppressEditEvents = true;
     };
-    open(DataClient, clients_.get(), state_.ClientPosition);
-    open(DataProject, projects_.get(), state_.ProjectPosition);
+    open(DataClient, clients_.get(), ClientPosition);
+    open(DataProject, projects_.get(), ProjectPosition);
 }
 
 void editForm::showEvent(QShowEvent* event) {
@@ -271,7 +274,7 @@ void editForm::showEvent(QShowEvent* event) {
 // The window's own activation: after it is first shown and after the session editor closes, never
 // after a message box.
 void editForm::Form_Activate() {
-    if (!state_.SessionEditShown) {
+    if (!SessionEditShown) {
         const QSignalBlocker quiet(TabStrip1);
         TabStrip1->setCurrentIndex(0);
         TabStrip1_Click();
@@ -342,7 +345,7 @@ void editForm::TabStrip1_Click() {
 }
 
 void editForm::WriteDataControlCaption(DataControl* obj, qint64 count) {
-    if (state_.SuppressEditEvents) {
+    if (SuppressEditEvents) {
         return;
     }
     const qint64 records = obj->RecordCount();

@@ -33,10 +33,6 @@ class editForm : public QWidget {
     // Public routines, in their declared order.
     void WriteDataControlCaption(DataControl* obj, qint64 count);
     void UpdateClientDB1List();
-    // Deals with the rows that pointed at a deleted client (Index 0: its projects pass to the client
-    // SubstCl) or project (Index 1: its sessions pass to the project SubstCl, or are deleted when
-    // SubstCl is 0). Runs inside the deletion's transaction; raises StoreError when a statement fails.
-    void UpdateProjectRecordsOnDelete(int Index, qint64 Orig, qint64 SubstCl);
     int AddRecord(DataControl* obj, int iKey);
     void UpdateSessionProjectList();
     void SelectProjectSessions();
@@ -49,6 +45,14 @@ class editForm : public QWidget {
 
     // Public variables.
     bool NewRecord = false;
+    // Set while the window itself moves the navigators or fills the lists, so their events pass.
+    bool SuppressEditEvents = false;
+    // The 1-based row each navigator shows, 0 when its table is empty.
+    qint32 ClientPosition = 0;
+    qint32 ProjectPosition = 0;
+    qint32 SessionPosition = 0;
+    // The session editor has been shown since the window opened; its closing is no first activation.
+    bool SessionEditShown = false;
     // The sessions listed on the session tab; DataSession shows them.
     std::unique_ptr<Dynaset> SessionEditRS;
 
@@ -105,6 +109,8 @@ class editForm : public QWidget {
     void Navigator_Moved(DataControl* obj, qint32& position, DataControl::Action action);
     void ShowProjectClient();
     void NameBox_Enter(DataControl* obj);
+    // Writes the name typed in the navigator's box into its current row.
+    void StoreName(DataControl* obj, const DataControl::Changes& changes);
     void ClientDb1_Click(int index);
     void AddNewRecord_Click(int Index);
     void DeleteCurrentRecord_Click(int Index);

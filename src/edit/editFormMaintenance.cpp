@@ -4,12 +4,12 @@
 #include <QLineEdit>
 
 #include "core/Dialogs.h"
+#include "db/Catalogue.h"
 #include "db/NameRules.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
 #include "edit/ComboText.h"
-#include "edit/EditStore.h"
 #include "edit/editForm.h"
 #include "kit/AppState.h"
 
@@ -46,7 +46,7 @@ void editForm::TellPlaceholderKeepsItsName(const QString& title) {
 }
 
 void editForm::DataClient_BeforeMove(DataControl::Action, bool& save) {
-    if (state_.SuppressEditEvents || !save) {
+    if (SuppressEditEvents || !save) {
         return;
     }
     if (CurrentClientIsPlaceholder()) {
@@ -62,7 +62,7 @@ void editForm::DataClient_BeforeMove(DataControl::Action, bool& save) {
 }
 
 void editForm::DataProject_BeforeMove(DataControl::Action, bool& save) {
-    if (state_.SuppressEditEvents || !save) {
+    if (SuppressEditEvents || !save) {
         return;
     }
     if (context_.Dialog.MsgBox(QStringLiteral("Project Title has been altered. Save the changes?"),
@@ -76,7 +76,7 @@ void editForm::DataProject_BeforeMove(DataControl::Action, bool& save) {
 // bound box shows: the caption, and on the project tab the project's client, on the session tab
 // the elapsed time.
 void editForm::Navigator_Moved(DataControl* obj, qint32& position, DataControl::Action action) {
-    if (state_.SuppressEditEvents) {
+    if (SuppressEditEvents) {
         return;
     }
     const qint64 count = obj->RecordCount();
@@ -98,7 +98,7 @@ void editForm::Navigator_Moved(DataControl* obj, qint32& position, DataControl::
     }
     NewRecord = true;
     if (obj == DataSession) {
-        WriteDataControlCaption(DataSession, state_.SessionPosition);
+        WriteDataControlCaption(DataSession, SessionPosition);
         WriteElapsedTime();
         return;
     }
@@ -116,7 +116,7 @@ void editForm::ShowProjectClient() {
         if (projects_ && projects_->HasCurrent() && state_.CurrentDb) {
             const Value client = projects_->Field(QStringLiteral("ProjClient"));
             if (!client.IsNull()) {
-                name = EditStore::ClientName(*state_.CurrentDb, client.ToLong()).value_or(kNoClient);
+                name = Catalogue::ClientName(*state_.CurrentDb, client.ToLong()).value_or(kNoClient);
             }
         }
     });
@@ -124,11 +124,11 @@ void editForm::ShowProjectClient() {
 }
 
 void editForm::UpdateClientDB1List() {
-    const bool kept = state_.SuppressEditEvents;
-    state_.SuppressEditEvents = true;
+    const bool kept = SuppressEditEvents;
+    SuppressEditEvents = true;
     QStringList names;
     if (state_.CurrentDb) {
-        PassOver([&] { names = EditStore::ClientNames(*state_.CurrentDb); });
+        PassOver([&] { names = Catalogue::ClientNames(*state_.CurrentDb); });
     }
     ClientDb1->clear();
     ClientDb1->addItems(names);
@@ -137,7 +137,7 @@ void editForm::UpdateClientDB1List() {
     } else {
         ShowInCombo(ClientDb1, QStringLiteral("No Project"));
     }
-    state_.SuppressEditEvents = kept;
+    SuppressEditEvents = kept;
 }
 
 // Enter in a name box: the question, then the write that raises no before-move event.
@@ -174,6 +174,21 @@ void editForm::NameBox_Enter(DataControl* obj) {
     }
 }
 
+void editForm::StoreName(DataControl* obj, const DataControl::Changes& changes) {
+    const bool client = obj == DataClient;
+    TableRecordset* rs = client ? clients_.get() : projects_.get();
+    if (changes.empty() || rs == nullptr || !state_.CurrentDb) {
+        return;
+    }
+    // The name box is the navigator's one box that can be typed in.
+    const qint64 key = rs->GetBookmark();
+    if (client) {
+        Catalogue::RenameClient(*state_.CurrentDb, key, changes.front().second);
+    } else {
+        Catalogue::RenameProject(*state_.CurrentDb, key, changes.front().second);
+    }
+}
+
 // Picking a client in ClientDb1 moves the current project to it at once.
 void editForm::ClientDb1_Click(int index) {
     if (DataProject->RecordCount() == 0 || !projects_ || !state_.CurrentDb) {
@@ -181,28 +196,25 @@ void editForm::ClientDb1_Click(int index) {
     }
     Database& db = *state_.CurrentDb;
     std::optional<qint64> client;
-    PassOver([&] { client = EditStore::ClientNumber(db, ClientDb1->itemText(index)); });
+    PassOver([&] { client = Catalogue::ClientNumber(db, ClientDb1->itemText(index)); });
     if (!client) {
-        PassOver([&] { client = EditStore::EnsureNoClient(db); });
+        PassOver([&] { client = Catalogue::EnsureNoClient(db); });
         ShowInCombo(ClientDb1, kNoClient);
     }
     if (!client) {
         return;
     }
-    state_.SuppressEditEvents = true;
+    SuppressEditEvents = true;
     // Only the client is written: a title being typed stays in its box for its own question.
     try {
-        projects_->Edit();
-        projects_->SetField(QStringLiteral("ProjClient"), *client);
-        projects_->Update();
+        Catalogue::MoveProjectToClient(db, projects_->GetBookmark(), *client);
     } catch (const StoreError& error) {
-        PassOver([&] { projects_->CancelUpdate(); });
-        state_.SuppressEditEvents = false;
+        SuppressEditEvents = false;
         TellAlteration(error, QStringLiteral("Database Alteration"));
         ShowProjectClient();
         return;
     }
-    state_.SuppressEditEvents = false;
+    SuppressEditEvents = false;
 }
 
 void editForm::AddNewRecord_Click(int Index) {
@@ -230,13 +242,13 @@ void editForm::AddNewRecord_Click(int Index) {
     }
     if (r > 0 && Index == 0) {
         UpdateClientDB1List();
-        state_.ClientPosition = r;
+        ClientPosition = r;
         DataClient->UpdateControls();
-        WriteDataControlCaption(DataClient, state_.ClientPosition);
+        WriteDataControlCaption(DataClient, ClientPosition);
     } else if (r > 0) {
-        state_.ProjectPosition = r;
+        ProjectPosition = r;
         DataProject->UpdateControls();
-        WriteDataControlCaption(DataProject, state_.ProjectPosition);
+        WriteDataControlCaption(DataProject, ProjectPosition);
         ShowProjectClient();
         UpdateSessionProjectList();
     }
@@ -248,17 +260,16 @@ int editForm::AddRecord(DataControl* obj, int iKey) {
 }
 
 int editForm::AddRecord(DataControl* obj, int iKey, AddAttempt& attempt) {
-    const bool kept = state_.SuppressEditEvents;
-    state_.SuppressEditEvents = true;
+    const bool kept = SuppressEditEvents;
+    SuppressEditEvents = true;
     const bool client = iKey == 0;
-    const QString field = client ? QStringLiteral("Client") : QStringLiteral("ProjTitle");
     TableRecordset* rs = client ? clients_.get() : projects_.get();
     const std::optional<QString> answer = context_.Dialog.InputBox(
         client ? QStringLiteral("Enter Client Name") : QStringLiteral("Enter Project Title"),
         client ? QStringLiteral("Add New Client to Database") : QStringLiteral("Add New Project to Database"),
         attempt.Typed);
     if (!answer || answer->isEmpty()) {
-        state_.SuppressEditEvents = kept;
+        SuppressEditEvents = kept;
         return -2;
     }
     attempt.Typed = *answer;
@@ -266,48 +277,28 @@ int editForm::AddRecord(DataControl* obj, int iKey, AddAttempt& attempt) {
     int result = -1;
     if (rs != nullptr && state_.CurrentDb && obj->GetRecordset() == rs) {
         Database& db = *state_.CurrentDb;
-        // Stored without the blanks around it, so a name of blanks is no name, as it is when renamed;
-        // on failure the row that was current stays current.
+        // On failure the row that was current stays current.
         try {
-            const qint64 noClient = client ? 0 : EditStore::EnsureNoClient(db);
-            rs->AddNew();
-            rs->SetField(field, NameAsKept(*answer));
-            if (!client) {
-                rs->SetField(QStringLiteral("ProjClient"), noClient);
-            }
-            rs->Update();
-            const qint64 key = rs->LastModified();
+            const qint64 key =
+                client ? Catalogue::AddClient(db, *answer) : Catalogue::AddProject(db, *answer);
             rs->MoveToBookmark(key);
-            result = static_cast<int>(EditStore::PositionOf(db, rs->Name(), key));
+            result = static_cast<int>(Catalogue::PositionOf(db, rs->Name(), key));
         } catch (const StoreError& error) {
-            PassOver([&] { rs->CancelUpdate(); });
             attempt.Why = error.Message();
             result = -1;
         }
     }
-    state_.SuppressEditEvents = kept;
+    SuppressEditEvents = kept;
     return result;
 }
 
-void editForm::UpdateProjectRecordsOnDelete(int Index, qint64 Orig, qint64 SubstCl) {
-    Database& db = *state_.CurrentDb;
-    if (Index == 0) {
-        db.Execute(QStringLiteral("UPDATE Projects SET ProjClient = ?1 WHERE ProjClient = ?2"),
-                   {SubstCl, Orig});
-    } else if (SubstCl == 0) {
-        db.Execute(QStringLiteral("DELETE FROM Sessions WHERE SessProj = ?1"), {Orig});
-    } else {
-        db.Execute(QStringLiteral("UPDATE Sessions SET SessProj = ?1 WHERE SessProj = ?2"), {SubstCl, Orig});
-    }
-}
-
-// Every question comes first; then the row and its dependants go in one transaction, so a failure
-// changes nothing and no row is left pointing at a deleted one.
+// Every question comes first; then the store deletes the row and deals with its dependants in one
+// transaction, so a failure changes nothing and no row is left pointing at a deleted one.
 void editForm::DeleteCurrentRecord_Click(int Index) {
     const bool client = Index == 0;
     DataControl* navigator = client ? DataClient : DataProject;
     TableRecordset* rs = client ? clients_.get() : projects_.get();
-    qint32& position = client ? state_.ClientPosition : state_.ProjectPosition;
+    qint32& position = client ? ClientPosition : ProjectPosition;
     if (rs == nullptr || !state_.CurrentDb || navigator->RecordCount() == 0 || !rs->HasCurrent()) {
         return;
     }
@@ -335,7 +326,7 @@ void editForm::DeleteCurrentRecord_Click(int Index) {
         // Not knowing whether the project has sessions, it cannot be deleted without leaving them
         // pointing at nothing.
         try {
-            hasSessions = EditStore::ProjectHasSessions(db, orig);
+            hasSessions = Catalogue::ProjectHasSessions(db, orig);
         } catch (const StoreError& error) {
             dialogs.MsgBox(QStringLiteral("Unable to delete record") + u'\n' + error.Message(),
                            DeleteRecordTitle, MsgIcon::Exclamation, MsgButtons::OK);
@@ -351,46 +342,38 @@ void editForm::DeleteCurrentRecord_Click(int Index) {
             deleteSessions = answer == MsgResult::Yes;
         }
     }
-    state_.SuppressEditEvents = true;
+    SuppressEditEvents = true;
     // The neighbour shown afterwards: the next row after the first, otherwise the one before.
     std::optional<qint64> neighbour;
     PassOver([&] {
-        neighbour = EditStore::PositionOf(db, table, orig) == 1 ? EditStore::NextKey(db, table, orig)
-                                                                : EditStore::PreviousKey(db, table, orig);
+        neighbour = Catalogue::PositionOf(db, table, orig) == 1 ? Catalogue::NextKey(db, table, orig)
+                                                                : Catalogue::PreviousKey(db, table, orig);
     });
     try {
-        Database::Transaction change(db);
         if (client) {
-            const qint64 noClient = EditStore::EnsureNoClient(db);
-            db.Execute(QStringLiteral("DELETE FROM Clients WHERE ClientNo = ?1"), {orig});
-            UpdateProjectRecordsOnDelete(0, orig, noClient);
+            Catalogue::DeleteClient(db, orig);
         } else {
-            // The row goes first, so that deleting "No Project Allocated" itself passes its sessions to
-            // a new placeholder rather than to the row being deleted.
-            db.Execute(QStringLiteral("DELETE FROM Projects WHERE ProjectNo = ?1"), {orig});
-            if (hasSessions) {
-                UpdateProjectRecordsOnDelete(1, orig,
-                                             deleteSessions ? 0 : EditStore::EnsureNoProjectAllocated(db));
-            }
+            Catalogue::DeleteProject(db, orig,
+                                     deleteSessions ? Catalogue::SessionsOfDeleted::Delete
+                                                    : Catalogue::SessionsOfDeleted::PassToNoProjectAllocated);
         }
-        change.Commit();
     } catch (const StoreError& error) {
         dialogs.MsgBox(QStringLiteral("Unable to delete record") + u'\n' + error.Message(), DeleteRecordTitle,
                        MsgIcon::Exclamation, MsgButtons::OK);
-        state_.SuppressEditEvents = false;
+        SuppressEditEvents = false;
         return;
     }
     position = 0;
     if (neighbour) {
         PassOver([&] {
             rs->MoveToBookmark(*neighbour);
-            position = static_cast<qint32>(EditStore::PositionOf(db, table, *neighbour));
+            position = static_cast<qint32>(Catalogue::PositionOf(db, table, *neighbour));
         });
     } else {
         // The only row is gone; the placeholder made for its sessions may now be the one row left.
         PassOver([&] {
             rs->MoveFirst();  // raises on an empty table: no row is current
-            position = static_cast<qint32>(EditStore::PositionOf(db, table, rs->GetBookmark()));
+            position = static_cast<qint32>(Catalogue::PositionOf(db, table, rs->GetBookmark()));
         });
     }
     navigator->UpdateControls();
@@ -405,10 +388,10 @@ void editForm::DeleteCurrentRecord_Click(int Index) {
             ShowInCombo(ClientDb1, kNoClient);
         }
     }
-    state_.SuppressEditEvents = false;
+    SuppressEditEvents = false;
     WriteDataControlCaption(navigator, position);
     if (!client && DataSession->RecordCount() > 0) {
-        WriteDataControlCaption(DataSession, state_.SessionPosition);
+        WriteDataControlCaption(DataSession, SessionPosition);
         WriteElapsedTime();
     }
 }

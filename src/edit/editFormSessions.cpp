@@ -6,10 +6,11 @@
 
 #include "core/Dialogs.h"
 #include "core/ElapsedTime.h"
+#include "db/Catalogue.h"
 #include "db/Dynaset.h"
+#include "db/SessionLog.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
-#include "edit/EditStore.h"
 #include "edit/editForm.h"
 #include "edit/frmEditSessionData.h"
 #include "kit/AppState.h"
@@ -21,19 +22,19 @@ const QString DeleteSessionTitle = QStringLiteral("Delete Session");
 // Refills the project titles in the navigator's order. The box goes on naming the project whose
 // sessions are listed; when that project is gone it names the first title.
 void editForm::UpdateSessionProjectList() {
-    const bool kept = state_.SuppressEditEvents;
-    state_.SuppressEditEvents = true;
-    std::vector<EditStore::ProjectEntry> projects;
+    const bool kept = SuppressEditEvents;
+    SuppressEditEvents = true;
+    std::vector<Catalogue::ProjectEntry> projects;
     if (state_.CurrentDb) {
-        PassOver([&] { projects = EditStore::ProjectsByNumber(*state_.CurrentDb); });
+        PassOver([&] { projects = Catalogue::ProjectsByNumber(*state_.CurrentDb); });
     }
     SessionProjectList->clear();
-    for (const EditStore::ProjectEntry& project : projects) {
+    for (const Catalogue::ProjectEntry& project : projects) {
         SessionProjectList->addItem(project.Title, project.ProjectNo);
     }
     const int listed = listedProject_ ? SessionProjectList->findData(*listedProject_) : -1;
     SessionProjectList->setCurrentIndex(listed >= 0 ? listed : (projects.empty() ? -1 : 0));
-    state_.SuppressEditEvents = kept;
+    SuppressEditEvents = kept;
 }
 
 void editForm::SessionProjectList_Click() {
@@ -50,7 +51,7 @@ void editForm::SelectProjectSessions() {
     if (SessionProjectList->currentIndex() >= 0) {
         const qint64 project = SessionProjectList->currentData().toLongLong();
         PassOver([&] {
-            if (EditStore::ProjectTitle(db, project)) {
+            if (Catalogue::ProjectTitle(db, project)) {
                 chosen = project;
             }
         });
@@ -71,9 +72,9 @@ void editForm::SelectProjectSessions() {
         listedProject_.reset();
     }
     DataSession->UpdateControls();
-    state_.SessionPosition = 1;
+    SessionPosition = 1;
     if (DataSession->RecordCount() > 0) {
-        WriteDataControlCaption(DataSession, state_.SessionPosition);
+        WriteDataControlCaption(DataSession, SessionPosition);
         WriteElapsedTime();
     } else {
         DataSession->SetCaption(QStringLiteral("No Sessions"));
@@ -83,14 +84,14 @@ void editForm::SelectProjectSessions() {
 
 // Reads the sessions of one project afresh, the first of them current. Raises StoreError.
 void editForm::ReadSessions(qint64 projectNo) {
-    std::unique_ptr<Dynaset> sessions = EditStore::OpenProjectSessions(*state_.CurrentDb, projectNo);
+    std::unique_ptr<Dynaset> sessions = Catalogue::OpenProjectSessions(*state_.CurrentDb, projectNo);
     DataSession->SetRecordset(sessions.get());
     SessionEditRS = std::move(sessions);
     listedProject_ = projectNo;
 }
 
 void editForm::WriteElapsedTime() {
-    if (state_.SuppressEditEvents) {
+    if (SuppressEditEvents) {
         return;
     }
     QString text = ElapsedTimeText(DateTime(), DateTime());
@@ -109,7 +110,7 @@ void editForm::WriteElapsedTime() {
 // Makes the session with this number current and sets the position to its place in the list; the
 // first session when it is not listed, 0 when the list is empty.
 void editForm::SetSessionPositionTo(qint64 sessionNo) {
-    state_.SessionPosition = 0;
+    SessionPosition = 0;
     if (!SessionEditRS || SessionEditRS->RecordCount() == 0) {
         return;
     }
@@ -118,7 +119,7 @@ void editForm::SetSessionPositionTo(qint64 sessionNo) {
     if (rs.AbsolutePosition() < 0) {
         PassOver([&] { rs.MoveFirst(); });
     }
-    state_.SessionPosition = static_cast<qint32>(rs.AbsolutePosition() + 1);
+    SessionPosition = static_cast<qint32>(rs.AbsolutePosition() + 1);
 }
 
 void editForm::sscomDelete_Click() {
@@ -131,7 +132,7 @@ void editForm::sscomDelete_Click() {
                        MsgIcon::Exclamation, MsgButtons::YesNo) != MsgResult::Yes) {
         return;
     }
-    state_.SuppressEditEvents = true;
+    SuppressEditEvents = true;
     Dynaset& listed = *SessionEditRS;
     const qint64 sessionNo = listed.GetBookmark();
     // The neighbour shown afterwards: the next session after the first, otherwise the one before.
@@ -152,15 +153,7 @@ void editForm::sscomDelete_Click() {
     // The session is found by its number; when it is gone nothing else is deleted in its place.
     bool deleted = false;
     if (state_.SessionsRS) {
-        TableRecordset& sessions = *state_.SessionsRS;
-        PassOver([&] {
-            sessions.SetIndex(QStringLiteral("SessionID"));
-            sessions.Seek(sessionNo);
-            if (!sessions.NoMatch()) {
-                sessions.Delete();
-                deleted = true;
-            }
-        });
+        PassOver([&] { deleted = SessionLog(*state_.SessionsRS).Delete(sessionNo); });
     }
     if (!deleted) {
         dialogs.MsgBox(QStringLiteral("Unable to delete session"), DeleteSessionTitle, MsgIcon::Exclamation,
@@ -169,7 +162,7 @@ void editForm::sscomDelete_Click() {
     if (!PassOver([&] { ReadSessions(*listedProject_); })) {
         dialogs.MsgBox(QStringLiteral("Unable to refresh session"), DeleteSessionTitle, MsgIcon::Exclamation,
                        MsgButtons::OK);
-        state_.SuppressEditEvents = false;
+        SuppressEditEvents = false;
         return;
     }
     // The neighbour, unless the session could not be deleted and is still listed.
@@ -180,8 +173,8 @@ void editForm::sscomDelete_Click() {
     });
     SetSessionPositionTo(stillListed ? sessionNo : neighbour);
     DataSession->UpdateControls();
-    state_.SuppressEditEvents = false;
-    WriteDataControlCaption(DataSession, state_.SessionPosition);
+    SuppressEditEvents = false;
+    WriteDataControlCaption(DataSession, SessionPosition);
     WriteElapsedTime();
 }
 
@@ -195,7 +188,7 @@ void editForm::sscomEdit_Click() {
                                QStringLiteral("Edit Database"), MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
-    state_.SessionEditShown = true;
+    SessionEditShown = true;
     {
         frmEditSessionData editor(context_, *this);
         context_.Dialog.ShowModal(editor);
@@ -208,11 +201,11 @@ void editForm::ShowEditedSession(qint64 sessionNo) {
     if (!state_.CurrentDb) {
         return;
     }
-    const bool kept = state_.SuppressEditEvents;
-    state_.SuppressEditEvents = true;
+    const bool kept = SuppressEditEvents;
+    SuppressEditEvents = true;
     // The session's project; 0 when it has none any more.
     qint64 project = 0;
-    PassOver([&] { project = EditStore::SessionProject(*state_.CurrentDb, sessionNo).value_or(0); });
+    PassOver([&] { project = Catalogue::SessionProject(*state_.CurrentDb, sessionNo).value_or(0); });
     const int index = project != 0 ? SessionProjectList->findData(project) : -1;
     if (index >= 0 && project != listedProject_.value_or(0)) {
         SessionProjectList->setCurrentIndex(index);
@@ -222,7 +215,7 @@ void editForm::ShowEditedSession(qint64 sessionNo) {
     }
     SetSessionPositionTo(sessionNo);
     DataSession->UpdateControls();
-    state_.SuppressEditEvents = kept;
-    WriteDataControlCaption(DataSession, state_.SessionPosition);
+    SuppressEditEvents = kept;
+    WriteDataControlCaption(DataSession, SessionPosition);
     WriteElapsedTime();
 }

@@ -15,10 +15,11 @@
 #include "core/DateFormat.h"
 #include "core/Dialogs.h"
 #include "core/ElapsedTime.h"
+#include "db/Catalogue.h"
 #include "db/Dynaset.h"
+#include "db/SessionLog.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
-#include "edit/EditStore.h"
 #include "edit/SpinButton.h"
 #include "edit/editForm.h"
 #include "kit/AppState.h"
@@ -167,11 +168,11 @@ void frmEditSessionData::Form_Load() {
     if (state_.CurrentDb) {
         Database& db = *state_.CurrentDb;
         QStringList titles;
-        PassOver([&] { titles = EditStore::TitlesInTitleOrder(db); });
+        PassOver([&] { titles = Catalogue::TitlesInTitleOrder(db); });
         Project->addItems(titles);
         PassOver([&] {
             if (storedProject_) {
-                loadedProjectText_ = EditStore::ProjectTitle(db, *storedProject_).value_or(QString());
+                loadedProjectText_ = Catalogue::ProjectTitle(db, *storedProject_).value_or(QString());
             }
         });
     }
@@ -255,7 +256,7 @@ void frmEditSessionData::Accept_Click() {
     qint64 projectNo = storedProject_.value_or(0);
     if (!(title.isEmpty() && loadedProjectText_.isEmpty())) {
         std::optional<qint64> named;
-        PassOver([&] { named = EditStore::ProjectNumber(db, title); });
+        PassOver([&] { named = Catalogue::ProjectNumber(db, title); });
         if (!named) {
             context_.Dialog.MsgBox(tr("There is no project with the title \"%1\".").arg(title), Title,
                                    MsgIcon::Exclamation, MsgButtons::OK);
@@ -264,26 +265,11 @@ void frmEditSessionData::Accept_Click() {
         setProject = true;
         projectNo = *named;
     }
-    TableRecordset& sessions = *state_.SessionsRS;
-    const QString memo = Description->toPlainText();
     try {
-        sessions.SetIndex(QStringLiteral("SessionID"));
-        sessions.Seek(EditedSessionNo);
-        if (sessions.NoMatch()) {
-            throw RecordDeletedError();
-        }
-        sessions.Edit();
-        if (setProject) {
-            sessions.SetField(QStringLiteral("SessProj"), projectNo);
-        }
-        sessions.SetField(QStringLiteral("DateOn"), OnTime);
-        if (OffTime) {
-            sessions.SetField(QStringLiteral("DateOff"), *OffTime);
-        }
-        sessions.SetField(QStringLiteral("Memo"), memo.isEmpty() ? QStringLiteral(" ") : memo);
-        sessions.Update();
+        SessionLog(*state_.SessionsRS)
+            .Correct(EditedSessionNo, setProject ? std::optional<qint64>(projectNo) : std::nullopt, OnTime,
+                     OffTime, Description->toPlainText());
     } catch (const StoreError& error) {
-        PassOver([&] { sessions.CancelUpdate(); });
         context_.Dialog.MsgBox(error.Message(), Title, MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }

@@ -27,10 +27,6 @@ struct AppState {
     std::unique_ptr<TableRecordset> SessionsRS;
     QString CurrentDatabase = NoCurrentDatabase;
     qint32 LogProjectNo = 0;
-    bool SuppressEditEvents = false;
-    qint32 ClientPosition = 0;
-    qint32 ProjectPosition = 0;
-    qint32 SessionPosition = 0;
     std::vector<qint32> SelectedProjects;
     qint16 SelectedProjectCount = -1;
     qint16 ReportFontSize = 10;
@@ -51,7 +47,6 @@ struct AppState {
     qint16 RightMargin = 1440;
     float ZoomFactor = 0.5f;
     bool SplashMode = false;
-    bool SessionEditShown = false;
     qint16 MarginUnits = 0;
     qint16 DescriptionLines = 5;
     float SavedZoom = 0.5f;

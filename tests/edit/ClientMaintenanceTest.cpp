@@ -87,7 +87,7 @@ TEST(ClientMaintenance, ARefusedRenameKeepsTheTextAndTheRow) {
         Click(w.DataClient->NextButton);
         EXPECT_EQ(w.ClientEditText->text(), QLatin1String(c.typed));
         EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 2 of 3"));
-        EXPECT_EQ(h.State.ClientPosition, 2);
+        EXPECT_EQ(h.Form->ClientPosition, 2);
         EXPECT_EQ(ClientsInDatabase(h), QStringList({"No Client", "Acme", "Bloggs"}));
     }
 }
@@ -120,7 +120,7 @@ TEST(ClientMaintenance, AnAddedClientIsCurrentAndOfferedOnTheProjectTab) {
     Click(w.AddNewRecord[0]);
     EXPECT_EQ(w.ClientEditText->text(), fifty);
     EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 4 of 4"));
-    EXPECT_EQ(h.State.ClientPosition, 4);
+    EXPECT_EQ(h.Form->ClientPosition, 4);
     EXPECT_EQ(Entries(w.ClientDb1).last(), fifty);
     // Refilling the list by code is no pick: the current project keeps its client.
     EXPECT_EQ(h.Number(QStringLiteral("SELECT ProjClient FROM Projects WHERE ProjectNo = ?1"), {f.Garden}),
@@ -202,7 +202,7 @@ TEST(ClientMaintenance, AnAnswerThatCannotBeStoredAddsNothing) {
         EXPECT_EQ(ClientsInDatabase(h), QStringList({"No Client", "Acme", "Bloggs"}));
         EXPECT_EQ(w.ClientEditText->text(), QStringLiteral("Acme"));
         EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 2 of 3"));
-        EXPECT_FALSE(h.State.SuppressEditEvents);
+        EXPECT_FALSE(h.Form->SuppressEditEvents);
         Click(w.DataClient->NextButton);
         EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 3 of 3"));
     }
@@ -256,7 +256,7 @@ TEST(ClientMaintenance, DeletingNoClientIsRefused) {
                           MsgIcon::Exclamation, MsgButtons::OK);
     Click(w.DeleteCurrentRecord[0]);
     EXPECT_EQ(ClientsInDatabase(h), QStringList({"No Client", "Acme", "Bloggs"}));
-    EXPECT_FALSE(h.State.SuppressEditEvents);
+    EXPECT_FALSE(h.Form->SuppressEditEvents);
 }
 
 TEST(ClientMaintenance, AnsweringNoDeletesNothing) {
@@ -337,7 +337,7 @@ TEST(ClientMaintenance, AFailedDeletionChangesNothing) {
     EXPECT_EQ(ClientsInDatabase(h), QStringList({"No Client", "Acme", "Bloggs"}));
     EXPECT_EQ(h.Number(QStringLiteral("SELECT count(*) FROM Projects WHERE ProjClient = ?1"), {f.Acme}), 2);
     EXPECT_EQ(w.ClientEditText->text(), QStringLiteral("Acme"));
-    EXPECT_FALSE(h.State.SuppressEditEvents);
+    EXPECT_FALSE(h.Form->SuppressEditEvents);
 }
 
 // The placeholder is known whatever the case of its stored name, as the store's index compares:

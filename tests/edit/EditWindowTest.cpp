@@ -55,11 +55,11 @@ TEST(EditWindow, OpensOnTheClientTabWithTheFirstRowOfEachTable) {
     EXPECT_EQ(w.Description->toPlainText(), QStringLiteral("Digging"));
     EXPECT_EQ(w.ETime->text(), QStringLiteral("00:59"));
     EXPECT_EQ(LabelTexts(w), QStringList({"", "Client", "", "", ""}));
-    EXPECT_FALSE(h.State.SuppressEditEvents);
-    EXPECT_FALSE(h.State.SessionEditShown);
-    EXPECT_EQ(h.State.ClientPosition, 1);
-    EXPECT_EQ(h.State.ProjectPosition, 1);
-    EXPECT_EQ(h.State.SessionPosition, 1);
+    EXPECT_FALSE(h.Form->SuppressEditEvents);
+    EXPECT_FALSE(h.Form->SessionEditShown);
+    EXPECT_EQ(h.Form->ClientPosition, 1);
+    EXPECT_EQ(h.Form->ProjectPosition, 1);
+    EXPECT_EQ(h.Form->SessionPosition, 1);
     EXPECT_EQ(h.Main.Calls, QStringList({"Hide"}));
     EXPECT_TRUE(h.Script.Calls().empty());
 }
@@ -159,9 +159,9 @@ TEST(EditWindow, SwitchingTabsKeepsEveryNavigatorWhereItWas) {
     h.ChooseTab(2);
     EXPECT_EQ(w.ProjectEditText->text(), QStringLiteral("Shed"));
     EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 2 of 3"));
-    EXPECT_EQ(h.State.ClientPosition, 3);
-    EXPECT_EQ(h.State.ProjectPosition, 2);
-    EXPECT_EQ(h.State.SessionPosition, 2);
+    EXPECT_EQ(h.Form->ClientPosition, 3);
+    EXPECT_EQ(h.Form->ProjectPosition, 2);
+    EXPECT_EQ(h.Form->SessionPosition, 2);
 }
 
 TEST(EditWindow, EveryWayOfClosingRefillsTheProjectListOnceAndShowsTheMainWindow) {

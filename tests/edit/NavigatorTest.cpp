@@ -72,7 +72,7 @@ TEST(Navigator, TheSessionNavigatorFollowsTheSameRules) {
         EXPECT_EQ(w.DataSession->Caption(), QLatin1String(step.caption)) << step.move;
         EXPECT_EQ(w.ETime->text(), QLatin1String(step.elapsed)) << step.move;
     }
-    EXPECT_EQ(h.State.SessionPosition, 1);
+    EXPECT_EQ(h.Form->SessionPosition, 1);
 }
 
 // The project navigator's moves show each project's client in ClientDb1; a missing client shows as

@@ -51,7 +51,7 @@ TEST(ProjectMaintenance, PickingAClientMovesTheProjectAtOnce) {
         EXPECT_EQ(ComboText(w.ClientDb1), QLatin1String(name));
     }
     EXPECT_TRUE(h.Script.Calls().empty());
-    EXPECT_FALSE(h.State.SuppressEditEvents);
+    EXPECT_FALSE(h.Form->SuppressEditEvents);
 }
 
 // A title being typed is not written by a client pick; it keeps its own question for the move.
@@ -181,9 +181,9 @@ TEST(ProjectMaintenance, BackingOutOfTheSessionsQuestionCancelsTheDeletion) {
     EXPECT_EQ(SessionsOf(h, f.Garden), 3);
     EXPECT_EQ(w.ProjectEditText->text(), QStringLiteral("Garden"));
     EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 1 of 3"));
-    EXPECT_EQ(h.State.ProjectPosition, 1);
+    EXPECT_EQ(h.Form->ProjectPosition, 1);
     EXPECT_EQ(Entries(w.SessionProjectList), QStringList({"Garden", "Shed", "Kitchen"}));
-    EXPECT_FALSE(h.State.SuppressEditEvents);
+    EXPECT_FALSE(h.Form->SuppressEditEvents);
     // The window goes on as before.
     Click(w.DataProject->NextButton);
     EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 2 of 3"));
@@ -232,7 +232,7 @@ TEST(ProjectMaintenance, DeletingTheOnlyProjectEmptiesTheNavigator) {
     EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("No Records"));
     EXPECT_EQ(w.ProjectEditText->text(), QString());
     EXPECT_EQ(ComboText(w.ClientDb1), QStringLiteral("No Client"));
-    EXPECT_EQ(h.State.ProjectPosition, 0);
+    EXPECT_EQ(h.Form->ProjectPosition, 0);
     EXPECT_EQ(w.SessionProjectList->count(), 0);
     // Nothing is left to delete, so nothing is asked.
     Click(w.DeleteCurrentRecord[1]);
@@ -254,7 +254,7 @@ TEST(ProjectMaintenance, DeletingTheOnlyProjectKeepingItsSessionsShowsThePlaceho
     EXPECT_EQ(Titles(h), QStringList({"No Project Allocated"}));
     EXPECT_EQ(w.ProjectEditText->text(), QStringLiteral("No Project Allocated"));
     EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 1 of 1"));
-    EXPECT_EQ(h.State.ProjectPosition, 1);
+    EXPECT_EQ(h.Form->ProjectPosition, 1);
     EXPECT_EQ(ComboText(w.ClientDb1), QStringLiteral("No Client"));
     Click(w.DataProject->NextButton);
     EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 1 of 1"));
@@ -285,7 +285,7 @@ TEST(ProjectMaintenance, AFailedReadOfTheProjectsSessionsStopsTheDeletion) {
     EXPECT_EQ(Titles(h), QStringList({"Garden", "Shed", "Kitchen"}));
     EXPECT_EQ(SessionsOf(h, f.Garden), 3);
     EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 1 of 3"));
-    EXPECT_FALSE(h.State.SuppressEditEvents);
+    EXPECT_FALSE(h.Form->SuppressEditEvents);
 }
 
 // Deleting the placeholder project itself passes its sessions to a new placeholder.
@@ -328,6 +328,6 @@ TEST(ProjectMaintenance, AFailedDeletionChangesNothing) {
         EXPECT_EQ(Titles(h), QStringList({"Garden", "Shed", "Kitchen"}));
         EXPECT_EQ(SessionsOf(h, f.Garden), 3);
         EXPECT_EQ(w.ProjectEditText->text(), QStringLiteral("Garden"));
-        EXPECT_FALSE(h.State.SuppressEditEvents);
+        EXPECT_FALSE(h.Form->SuppressEditEvents);
     }
 }

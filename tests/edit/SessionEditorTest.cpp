@@ -107,7 +107,7 @@ TEST(SessionEditor, OpensOnTheCurrentSession) {
         EXPECT_TRUE(e.LogOn->isReadOnly() && e.LogOff->isReadOnly() && e.Etime->isReadOnly());
         e.Cancel->click();
     });
-    EXPECT_TRUE(s.h.State.SessionEditShown);
+    EXPECT_TRUE(s.h.Form->SessionEditShown);
 }
 
 struct StepCase {
@@ -289,7 +289,7 @@ TEST(SessionEditor, MovingASessionShowsItInItsNewProject) {
     EXPECT_EQ(*w.ListedProject(), f.Shed);
     EXPECT_EQ(w.Description->toPlainText(), QStringLiteral("Planting"));
     EXPECT_EQ(w.DataSession->Caption(), QStringLiteral("Record 2 of 2"));
-    EXPECT_EQ(h.State.SessionPosition, 2);
+    EXPECT_EQ(h.Form->SessionPosition, 2);
 }
 
 // What the store or the editor refuses keeps the editor open with the user's edits, nothing written.
@@ -404,7 +404,7 @@ TEST(SessionEditor, CancelRefreshesNothing) {
             EXPECT_FALSE(e.isVisible());
         });
         EXPECT_EQ(w.SessionEditRS.get(), listed);
-        EXPECT_EQ(h.State.SessionPosition, 2);
+        EXPECT_EQ(h.Form->SessionPosition, 2);
         EXPECT_EQ(Stored(h, f.GardenSecond).DateOn, QStringLiteral("2026-02-15 13:00:00"));
         EXPECT_EQ(w.TabStrip1->currentIndex(), 2);
     }

@@ -8,8 +8,8 @@
 
 #include "EditHarness.h"
 #include "FixtureBuilder.h"
+#include "db/Catalogue.h"
 #include "db/Dynaset.h"
-#include "edit/EditStore.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(SessionTab, ChoosingAProjectListsItsSessionsInLogOnOrder) {
     Pick(w.SessionProjectList, QStringLiteral("Shed"));
     EXPECT_EQ(w.DataSession->Caption(), QStringLiteral("Record 1 of 1"));
     EXPECT_EQ(w.ETime->text(), QStringLiteral("01:30"));
-    EXPECT_EQ(h.State.SessionPosition, 1);
+    EXPECT_EQ(h.Form->SessionPosition, 1);
 }
 
 // The session list's query is answered from the byProject index, not by a scan of every session.
@@ -70,7 +70,7 @@ TEST(SessionTab, TheSessionQueryUsesTheProjectIndex) {
     h.UseStandardDatabase();
     QStringList plan;
     Statement st = h.State.CurrentDb->SharedConnection()->Prepare(QStringLiteral("EXPLAIN QUERY PLAN ") +
-                                                                  EditStore::ProjectSessionsQuery());
+                                                                  Catalogue::ProjectSessionsQuery());
     st.Bind(1, Value(1));
     while (st.Step()) {
         plan << st.Text(3);
@@ -104,12 +104,12 @@ TEST(SessionTab, DeletingASessionShowsItsNeighbour) {
         Click(w.sscomDelete);
         EXPECT_EQ(w.Description->toPlainText(), QLatin1String(c.current)) << c.position;
         EXPECT_EQ(w.DataSession->Caption(), QLatin1String(c.caption)) << c.position;
-        EXPECT_EQ(h.State.SessionPosition, QString::fromLatin1(c.caption).section(u' ', 1, 1).toInt());
+        EXPECT_EQ(h.Form->SessionPosition, QString::fromLatin1(c.caption).section(u' ', 1, 1).toInt());
         EXPECT_EQ(h.Number(QStringLiteral("SELECT count(*) FROM Sessions WHERE SessProj = ?1"), {project}),
                   5);
         EXPECT_TRUE(
             h.Column(QStringLiteral("SELECT SessionNo FROM Sessions WHERE Memo = ?1"), {deleted}).isEmpty());
-        EXPECT_FALSE(h.State.SuppressEditEvents);
+        EXPECT_FALSE(h.Form->SuppressEditEvents);
     }
 }
 
@@ -123,7 +123,7 @@ TEST(SessionTab, DeletingTheOnlySessionEmptiesTheList) {
     EXPECT_EQ(w.DataSession->Caption(), QStringLiteral("No Records"));
     EXPECT_EQ(w.ETime->text(), QStringLiteral("00:00"));
     EXPECT_EQ(w.DateOn->text(), QString());
-    EXPECT_EQ(h.State.SessionPosition, 0);
+    EXPECT_EQ(h.Form->SessionPosition, 0);
     // Nothing is left: both buttons do nothing.
     Click(w.sscomDelete);
     Click(w.sscomEdit);
@@ -158,7 +158,7 @@ TEST(SessionTab, ASessionAlreadyGoneIsToldAndNothingElseIsDeleted) {
     EXPECT_EQ(h.Number(QStringLiteral("SELECT count(*) FROM Sessions")), 5);
     EXPECT_EQ(w.DataSession->RecordCount(), 5);
     EXPECT_EQ(w.DataSession->Caption(), QStringLiteral("Record 1 of 5"));
-    EXPECT_FALSE(h.State.SuppressEditEvents);
+    EXPECT_FALSE(h.Form->SuppressEditEvents);
 }
 
 // Rows the store holds but the logging never writes: no log-off time, a log-off before the log-on.
@@ -193,5 +193,5 @@ TEST(SessionTab, TheRunningSessionIsNeverEdited) {
     h.Script.ExpectMsgBox(QStringLiteral("Cannot edit database while logging a session"),
                           QStringLiteral("Edit Database"), MsgIcon::Exclamation, MsgButtons::OK);
     Click(w.sscomEdit);
-    EXPECT_FALSE(h.State.SessionEditShown);
+    EXPECT_FALSE(h.Form->SessionEditShown);
 }

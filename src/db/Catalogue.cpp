@@ -1,9 +1,10 @@
-#include "EditStore.h"
+#include "Catalogue.h"
 
+#include "db/NameRules.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
 
-namespace EditStore {
+namespace Catalogue {
 
 namespace {
 
@@ -156,6 +157,74 @@ qint64 EnsureNoProjectAllocated(Database& db) {
     return projects->LastModified();
 }
 
+qint64 AddClient(Database& db, const QString& typed) {
+    auto clients = db.OpenTable(QStringLiteral("Clients"), QStringLiteral("ClientID"));
+    clients->AddNew();
+    clients->SetField(QStringLiteral("Client"), NameAsKept(typed));
+    clients->Update();
+    return clients->LastModified();
+}
+
+qint64 AddProject(Database& db, const QString& typed) {
+    const qint64 noClient = EnsureNoClient(db);
+    auto projects = db.OpenTable(QStringLiteral("Projects"), QStringLiteral("ProjectID"));
+    projects->AddNew();
+    projects->SetField(QStringLiteral("ProjTitle"), NameAsKept(typed));
+    projects->SetField(QStringLiteral("ProjClient"), noClient);
+    projects->Update();
+    return projects->LastModified();
+}
+
+namespace {
+
+void WriteField(Database& db, const QString& table, const QString& index, qint64 key, const QString& field,
+                const Value& value) {
+    auto rows = db.OpenTable(table, index);
+    rows->MoveToBookmark(key);
+    rows->Edit();
+    rows->SetField(field, value);
+    rows->Update();
+}
+
+}  // namespace
+
+void RenameClient(Database& db, qint64 clientNo, const QString& typed) {
+    WriteField(db, QStringLiteral("Clients"), QStringLiteral("ClientID"), clientNo, QStringLiteral("Client"),
+               NameAsKept(typed));
+}
+
+void RenameProject(Database& db, qint64 projectNo, const QString& typed) {
+    WriteField(db, QStringLiteral("Projects"), QStringLiteral("ProjectID"), projectNo,
+               QStringLiteral("ProjTitle"), NameAsKept(typed));
+}
+
+void MoveProjectToClient(Database& db, qint64 projectNo, qint64 clientNo) {
+    WriteField(db, QStringLiteral("Projects"), QStringLiteral("ProjectID"), projectNo,
+               QStringLiteral("ProjClient"), clientNo);
+}
+
+void DeleteClient(Database& db, qint64 clientNo) {
+    Database::Transaction change(db);
+    const qint64 noClient = EnsureNoClient(db);
+    db.Execute(QStringLiteral("DELETE FROM Clients WHERE ClientNo = ?1"), {clientNo});
+    db.Execute(QStringLiteral("UPDATE Projects SET ProjClient = ?1 WHERE ProjClient = ?2"),
+               {noClient, clientNo});
+    change.Commit();
+}
+
+void DeleteProject(Database& db, qint64 projectNo, SessionsOfDeleted sessions) {
+    Database::Transaction change(db);
+    const bool hasSessions = ProjectHasSessions(db, projectNo);
+    db.Execute(QStringLiteral("DELETE FROM Projects WHERE ProjectNo = ?1"), {projectNo});
+    if (hasSessions && sessions == SessionsOfDeleted::Delete) {
+        db.Execute(QStringLiteral("DELETE FROM Sessions WHERE SessProj = ?1"), {projectNo});
+    } else if (hasSessions) {
+        db.Execute(QStringLiteral("UPDATE Sessions SET SessProj = ?1 WHERE SessProj = ?2"),
+                   {EnsureNoProjectAllocated(db), projectNo});
+    }
+    change.Commit();
+}
+
 QString ProjectSessionsQuery() {
     return QStringLiteral("SELECT SessionNo FROM Sessions WHERE SessProj = ?1 ORDER BY DateOn");
 }
@@ -164,4 +233,4 @@ std::unique_ptr<Dynaset> OpenProjectSessions(Database& db, qint64 projectNo) {
     return db.OpenDynaset(QStringLiteral("Sessions"), ProjectSessionsQuery(), {Value(projectNo)});
 }
 
-}  // namespace EditStore
+}  // namespace Catalogue

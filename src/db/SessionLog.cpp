@@ -1,0 +1,145 @@
+#include "SessionLog.h"
+
+#include "db/Catalogue.h"
+#include "db/Database.h"
+#include "db/StoreError.h"
+#include "db/TableRecordset.h"
+
+namespace {
+
+const QString kOneBlank = QStringLiteral(" ");
+
+StoreError NoSession() {
+    return StoreError(StoreErrorCode::NoCurrentRecord, QStringLiteral("The session is not in the database."));
+}
+
+}  // namespace
+
+SessionLog::SessionLog(TableRecordset& sessions) : sessions_(sessions) {}
+
+QString SessionLog::KeptDescription(const QString& typed) {
+    return typed.isEmpty() ? kOneBlank : typed;
+}
+
+template <typename Write>
+void SessionLog::Change(Write write, Recordset::Sync sync) {
+    try {
+        sessions_.Edit();
+        write();
+        sessions_.Update(sync);
+    } catch (const StoreError&) {
+        PassOver([&] { sessions_.CancelUpdate(); });
+        throw;
+    }
+}
+
+void SessionLog::SeekSession(qint64 sessionNo) {
+    sessions_.SetIndex(QStringLiteral("SessionID"));
+    sessions_.Seek(sessionNo);
+}
+
+std::optional<qint64> SessionLog::StartingAt(DateTime when) {
+    sessions_.SetIndex(QStringLiteral("byDate"));
+    sessions_.Seek(when);
+    std::optional<qint64> found;
+    if (!sessions_.NoMatch()) {
+        found = sessions_.Field(QStringLiteral("SessionNo")).ToLong();
+    }
+    sessions_.SetIndex(QStringLiteral("SessionID"));  // the row found stays current
+    return found;
+}
+
+qint64 SessionLog::Start(DateTime on, qint64 projectNo) {
+    try {
+        sessions_.AddNew();
+        sessions_.SetField(QStringLiteral("DateOn"), on);
+        sessions_.SetField(QStringLiteral("SessProj"), projectNo);
+        sessions_.Update();
+    } catch (const StoreError&) {
+        PassOver([&] { sessions_.CancelUpdate(); });
+        throw;
+    }
+    sessions_.MoveToBookmark(sessions_.LastModified());
+    return sessions_.Field(QStringLiteral("SessionNo")).ToLong();
+}
+
+QString SessionLog::GoOn(qint64 projectNo) {
+    Change([&] {
+        sessions_.SetField(QStringLiteral("DateOff"), Value());
+        sessions_.SetField(QStringLiteral("SessProj"), projectNo);
+    });
+    const Value memo = sessions_.Field(QStringLiteral("Memo"));
+    return memo.IsNull() || memo.ToText() == kOneBlank ? QString() : memo.ToText();
+}
+
+void SessionLog::Describe(const QString& text, Recordset::Sync sync) {
+    Change([&] { sessions_.SetField(QStringLiteral("Memo"), KeptDescription(text)); }, sync);
+}
+
+void SessionLog::Finish(DateTime off, const QString& description, std::optional<qint64> projectNo) {
+    Change([&] {
+        sessions_.SetField(QStringLiteral("DateOff"), off);
+        sessions_.SetField(QStringLiteral("Memo"), KeptDescription(description));
+        if (projectNo) {
+            sessions_.SetField(QStringLiteral("SessProj"), *projectNo);
+        }
+    });
+}
+
+void SessionLog::MoveTo(qint64 projectNo) {
+    Change([&] { sessions_.SetField(QStringLiteral("SessProj"), projectNo); });
+}
+
+qint64 SessionLog::ProjectOfCurrent() const {
+    return sessions_.Field(QStringLiteral("SessProj")).ToLong();
+}
+
+SessionLog::Resumed SessionLog::Resume(qint64 sessionNo) {
+    SeekSession(sessionNo);
+    if (sessions_.NoMatch()) {
+        throw NoSession();
+    }
+    Resumed resumed;
+    resumed.On = sessions_.Field(QStringLiteral("DateOn")).ToDate();
+    resumed.ProjectNo = ProjectOfCurrent();
+    PassOver([&] {
+        const Value memo = sessions_.Field(QStringLiteral("Memo"));
+        resumed.Description = memo.IsNull() ? QString() : memo.ToText();
+    });
+    return resumed;
+}
+
+void SessionLog::Correct(qint64 sessionNo, std::optional<qint64> projectNo, DateTime on,
+                         std::optional<DateTime> off, const QString& description) {
+    SeekSession(sessionNo);
+    if (sessions_.NoMatch()) {
+        throw RecordDeletedError();
+    }
+    Change([&] {
+        if (projectNo) {
+            sessions_.SetField(QStringLiteral("SessProj"), *projectNo);
+        }
+        sessions_.SetField(QStringLiteral("DateOn"), on);
+        if (off) {
+            sessions_.SetField(QStringLiteral("DateOff"), *off);
+        }
+        sessions_.SetField(QStringLiteral("Memo"), KeptDescription(description));
+    });
+}
+
+bool SessionLog::Delete(qint64 sessionNo) {
+    SeekSession(sessionNo);
+    if (sessions_.NoMatch()) {
+        return false;
+    }
+    sessions_.Delete();
+    return true;
+}
+
+void SessionLog::KeepWithoutProject(Database& db, qint64 sessionNo) {
+    Database::Transaction change(db);
+    const qint64 placeholder = Catalogue::EnsureNoProjectAllocated(db);
+    db.Execute(QStringLiteral("UPDATE Sessions SET SessProj = ?1 WHERE SessionNo = ?2"),
+               {Value(placeholder), Value(sessionNo)});
+    change.Commit();
+}
