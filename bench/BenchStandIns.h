@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/MainWindowRoutines.h"
 #include "core/Dialogs.h"
+#include "kit/MainWindowRoutines.h"
 
 // Dialogs for a measurement: any message means the figure measured something else (an error path),
 // so each is counted and printed; everything else answers as if cancelled.

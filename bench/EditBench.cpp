@@ -21,9 +21,6 @@
 #include "BenchStandIns.h"
 #include "BenchStats.h"
 #include "Fixtures.h"
-#include "app/AppState.h"
-#include "app/MainWindowRoutines.h"
-#include "app/WindowContext.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/SettingsStore.h"
@@ -32,6 +29,9 @@
 #include "edit/SpinButton.h"
 #include "edit/editForm.h"
 #include "edit/frmEditSessionData.h"
+#include "kit/AppState.h"
+#include "kit/MainWindowRoutines.h"
+#include "kit/WindowContext.h"
 #include "report/ReportPrinter.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include "BenchStandIns.h"
 #include "BenchStats.h"
 #include "Fixtures.h"
-#include "app/AppState.h"
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/SettingsStore.h"
+#include "kit/AppState.h"
 
 namespace {}  // namespace
 

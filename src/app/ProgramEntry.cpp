@@ -4,12 +4,12 @@
 
 #include "app/Termination.h"
 #include "app/frmMain.h"
-#include "app/frmSplash.h"
 #include "core/Dialogs.h"
 #include "core/SettingsStore.h"
 #include "desktop/AwayMonitor.h"
 #include "desktop/DesktopIdleTime.h"
 #include "desktop/TrayIcon.h"
+#include "help/frmSplash.h"
 
 ProgramEntry::ProgramEntry(const QString& lockPath, Dialogs& dialogs, Clock& clock,
                            SettingsOpener openSettings)

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppState.h"
 #include "app/SingleInstance.h"
+#include "kit/AppState.h"
 
 class AwayMonitor;
 class Clock;

@@ -11,9 +11,9 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/ModalLoop.h"
-#include "app/WaitCursor.h"
 #include "help/HelpWindow.h"
+#include "kit/ModalLoop.h"
+#include "kit/WaitCursor.h"
 
 namespace {
 

@@ -14,12 +14,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWhatsThis>
 
-#include "app/AppState.h"
-#include "app/PanelLabel.h"
-#include "app/PickList.h"
-#include "app/Resources.h"
-#include "app/frmSplash.h"
+#include "help/frmSplash.h"
+#include "kit/AppState.h"
+#include "kit/PanelLabel.h"
+#include "kit/PickList.h"
+#include "kit/Resources.h"
 
 namespace {
 
@@ -95,6 +96,30 @@ void frmMain::SetSplash(frmSplash* splash) {
     splash_ = splash;
 }
 
+QWidget& frmMain::Window() {
+    return *this;
+}
+
+QToolButton& frmMain::LogInToggle() {
+    return *comLogIn;
+}
+
+QComboBox& frmMain::ProjectChoice() {
+    return *ProjectList;
+}
+
+QLabel& frmMain::ElapsedTimeBox() {
+    return *TimeElapsed;
+}
+
+QMenu& frmMain::EditMenu() {
+    return *mnuE;
+}
+
+QAction& frmMain::ExitCommand() {
+    return *mnuFileExit;
+}
+
 void frmMain::BuildMenus() {
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
@@ -138,21 +163,29 @@ void frmMain::BuildToolbar() {
     Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
 
-    const auto button = [&](const char* key, const QString& tip) {
+    // A button runs the command of its menu entry: the entry's action is the command, connected once
+    // to its handler. The button keeps a name, tool tip and state of its own: the database buttons
+    // are off while no database is open, and the menu entries stay on to say why.
+    const auto button = [&](const char* key, const QString& tip, QAction* command) {
         QAction* action = NamedAction(key, tip, Toolbar1);
         action->setIcon(SvgIcon(key));
         action->setToolTip(tip);
         Toolbar1->addAction(action);
+        if (command != nullptr) {
+            connect(action, &QAction::triggered, command, &QAction::trigger);
+        }
         return action;
     };
     Toolbar1->addSeparator();
-    dbOpen = button("dbOpen", QStringLiteral("Open Database"));
-    dbEdit = button("dbEdit", QStringLiteral("Edit Database"));
-    dbNew = button("dbNew", QStringLiteral("New Database"));
-    dbCopy = button("dbCopy", QStringLiteral("Copy Database"));
-    dbReport = button("dbReport", QStringLiteral("Report Log"));
-    dbHelp = button("dbHelp", QStringLiteral("Help"));
-    whatsThisHelp = button("whatsThisHelp", QStringLiteral("What's This?"));
+    dbOpen = button("dbOpen", QStringLiteral("Open Database"), mnuFileOpen);
+    dbEdit = button("dbEdit", QStringLiteral("Edit Database"), mnuEdit);
+    dbNew = button("dbNew", QStringLiteral("New Database"), mnuFileNew);
+    dbCopy = button("dbCopy", QStringLiteral("Copy Database"), mnuFileCopy);
+    dbReport = button("dbReport", QStringLiteral("Report Log"), mnuFileprint);
+    dbHelp = button("dbHelp", QStringLiteral("Help"), mnuHelpHelp);
+    // The one command with no menu entry.
+    whatsThisHelp = button("whatsThisHelp", QStringLiteral("What's This?"), nullptr);
+    connect(whatsThisHelp, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
 void frmMain::BuildControls() {
@@ -249,9 +282,6 @@ void frmMain::ConnectHandlers() {
     connect(mnuEditCheck, &QAction::triggered, this, &frmMain::mnuEditCheck_Click);
     connect(mnuHelpHelp, &QAction::triggered, this, &frmMain::mnuHelpHelp_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
-    for (QAction* key : {dbOpen, dbEdit, dbNew, dbCopy, dbReport, dbHelp, whatsThisHelp}) {
-        connect(key, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key->objectName()); });
-    }
     connect(ProjectList, &QComboBox::activated, this, &frmMain::projectlist_Click);
     // The list itself chooses an entry typed in full; any other text typed and entered is chosen
     // here, which falls back to the first project.

@@ -6,11 +6,12 @@
 #include <QSize>
 #include <vector>
 
-#include "app/MainWindowRoutines.h"
-#include "app/WindowContext.h"
 #include "core/DateTime.h"
 #include "core/Dialogs.h"
 #include "db/Recordset.h"
+#include "kit/MainWindowControls.h"
+#include "kit/MainWindowRoutines.h"
+#include "kit/WindowContext.h"
 #include "report/ReportPrinter.h"
 
 class Clock;
@@ -32,7 +33,7 @@ struct AppState;
 // The main window: names the current database, lists the projects, shows the chosen project's
 // client and the running or last session, carries the Log In toggle, and reaches every command
 // through its menus and toolbar.
-class frmMain : public QMainWindow, public MainWindowRoutines {
+class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindowControls {
     Q_OBJECT
 
   public:
@@ -66,7 +67,15 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     void Timer1_Timer();
     // Logs the running session off as the toggle does, but at an earlier time (when the user left
     // the computer); false when no session was logging or its end could not be saved.
-    bool LogOffAt(DateTime when);
+    bool LogOffAt(DateTime when) override;
+
+    // The controls the tray icon and the watch for time away use.
+    QWidget& Window() override;
+    QToolButton& LogInToggle() override;
+    QComboBox& ProjectChoice() override;
+    QLabel& ElapsedTimeBox() override;
+    QMenu& EditMenu() override;
+    QAction& ExitCommand() override;
 
     void SetMainWindowVisible(bool visible) override;
     // What the windows this one opens are built with.
@@ -153,7 +162,6 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     void mnuHelpHelp_Click();
     void mnuHelpAbout_Click();
     void GetOut_Click();
-    void Toolbar1_ButtonClick(const QString& key);
     void CopyFailed(const QString& why, bool reopen);
     void ShowNoDatabase(const QString& title);
 

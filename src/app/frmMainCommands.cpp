@@ -1,10 +1,5 @@
 #include <QFileInfo>
-#include <QWhatsThis>
 
-#include "app/AppState.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
-#include "app/WaitCursor.h"
 #include "app/frmMain.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
@@ -14,6 +9,10 @@
 #include "db/StoreError.h"
 #include "edit/editForm.h"
 #include "help/HelpCommands.h"
+#include "kit/AppState.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
+#include "kit/WaitCursor.h"
 #include "report/frmReport.h"
 
 namespace {
@@ -29,24 +28,6 @@ const QString CheckDatabase = QStringLiteral("Check Database");
 const QString CannotEditWhileLogging = QStringLiteral("Cannot edit database while logging a session");
 
 }  // namespace
-
-void frmMain::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("dbOpen")) {
-        mnuFileOpen_Click();
-    } else if (key == QLatin1String("dbEdit")) {
-        mnuEdit_Click();
-    } else if (key == QLatin1String("dbNew")) {
-        mnuFileNew_Click();
-    } else if (key == QLatin1String("dbCopy")) {
-        mnuFileCopy_Click();
-    } else if (key == QLatin1String("dbReport")) {
-        mnuFileprint_Click();
-    } else if (key == QLatin1String("dbHelp")) {
-        mnuHelpHelp_Click();
-    } else if (key == QLatin1String("whatsThisHelp")) {
-        QWhatsThis::enterWhatsThisMode();
-    }
-}
 
 void frmMain::ShowNoDatabase(const QString& title) {
     Tell(dialogs_, tr("No database is open. Open a database or create a new one from the File menu first."),

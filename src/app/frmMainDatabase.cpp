@@ -4,10 +4,6 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "app/AppState.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
-#include "app/WaitCursor.h"
 #include "app/frmMain.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
@@ -18,6 +14,10 @@
 #include "db/SessionLog.h"
 #include "db/SetAside.h"
 #include "db/StoreError.h"
+#include "kit/AppState.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
+#include "kit/WaitCursor.h"
 
 namespace {
 const QString NoProjectsInDatabase = QStringLiteral("No Projects in Database.");

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PanelLabel.h"
-#include "app/TwipsLayout.h"
 #include "app/frmMain.h"
 #include "core/DateFormat.h"
+#include "kit/PanelLabel.h"
+#include "kit/TwipsLayout.h"
 
 namespace {
 

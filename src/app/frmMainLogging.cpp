@@ -8,9 +8,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/AppState.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
@@ -18,6 +15,9 @@
 #include "core/SettingsStore.h"
 #include "db/SessionLog.h"
 #include "db/StoreError.h"
+#include "kit/AppState.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
 
 // Session logging: the Log In toggle, the description written as it is typed, resuming a session
 // at start-up, the running time at each tick and the question Exit asks while a session runs.

@@ -4,17 +4,17 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/AppState.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
-#include "app/WaitCursor.h"
 #include "app/frmMain.h"
-#include "app/frmSplash.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/SettingsStore.h"
 #include "db/Compaction.h"
 #include "db/StoreError.h"
+#include "help/frmSplash.h"
+#include "kit/AppState.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
+#include "kit/WaitCursor.h"
 
 namespace S = SettingNames;
 

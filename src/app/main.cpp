@@ -1,8 +1,8 @@
-#include "app/ErrorBoundary.h"
 #include "app/ProgramEntry.h"
 #include "app/QtDialogs.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
+#include "kit/ErrorBoundary.h"
 
 int main(int argc, char* argv[]) {
     GuardedApplication app(argc, argv);

@@ -10,15 +10,15 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/AppState.h"
-#include "app/SettingNames.h"
-#include "app/frmMain.h"
 #include "core/AwayQuestion.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/IdleTime.h"
 #include "core/SettingsStore.h"
 #include "desktop/frmOptions.h"
+#include "kit/AppState.h"
+#include "kit/MainWindowControls.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 
@@ -38,7 +38,7 @@ AwayMonitor::MonotonicClock AwayMonitor::SteadyMilliseconds() {
     };
 }
 
-AwayMonitor::AwayMonitor(frmMain& main, AppState& state, SettingsStore& settings, Dialogs& dialogs,
+AwayMonitor::AwayMonitor(MainWindowControls& main, AppState& state, SettingsStore& settings, Dialogs& dialogs,
                          Clock& clock, IdleTimeSource* source, MonotonicClock monotonic, QObject* parent)
     : QObject(parent),
       main_(main),
@@ -49,13 +49,14 @@ AwayMonitor::AwayMonitor(frmMain& main, AppState& state, SettingsStore& settings
       source_(source),
       monotonic_(std::move(monotonic)) {
     setObjectName(QStringLiteral("AwayMonitor"));
-    main_.mnuE->addSeparator();
-    mnuEditOptions = new QAction(tr("&Options..."), main_.mnuE);
+    QMenu& edit = main_.EditMenu();
+    edit.addSeparator();
+    mnuEditOptions = new QAction(tr("&Options..."), &edit);
     mnuEditOptions->setObjectName(QStringLiteral("mnuEditOptions"));
     mnuEditOptions->setWhatsThis(
         tr("Sets how long Horolan waits without keyboard or mouse input, while a session is logging, "
            "before it asks about the time away when you come back."));
-    main_.mnuE->addAction(mnuEditOptions);
+    edit.addAction(mnuEditOptions);
     connect(mnuEditOptions, &QAction::triggered, this, &AwayMonitor::ShowOptions);
 
     LookTimer = new QTimer(this);
@@ -109,7 +110,7 @@ void AwayMonitor::Look() {
 
 void AwayMonitor::Ask(const AwaySpan& span, DateTime sessionStart) {
     asking_ = true;
-    const AwayQuestion question = AwayQuestion::For(span, main_.ProjectList->currentText());
+    const AwayQuestion question = AwayQuestion::For(span, main_.ProjectChoice().currentText());
     const int answer =
         dialogs_.Ask(question.Text, QStringLiteral("Horolan"), MsgIcon::Question, question.Buttons);
     asking_ = false;
@@ -125,7 +126,7 @@ void AwayMonitor::Ask(const AwaySpan& span, DateTime sessionStart) {
             break;
         case AwayAnswer::LogOutWhenAwayAndLogInAgain:
             if (main_.LogOffAt(span.From)) {
-                main_.comLogIn->click();  // a press of the toggle: a new session from now
+                main_.LogInToggle().click();  // a press of the toggle: a new session from now
             }
             break;
         case AwayAnswer::KeepTheTime:
@@ -134,6 +135,6 @@ void AwayMonitor::Ask(const AwaySpan& span, DateTime sessionStart) {
 }
 
 void AwayMonitor::ShowOptions() {
-    frmOptions options(settings_, source_ ? source_->Name() : QString(), &main_);
+    frmOptions options(settings_, source_ ? source_->Name() : QString(), &main_.Window());
     dialogs_.ShowModal(options);
 }

@@ -9,10 +9,10 @@
 class Clock;
 class Dialogs;
 class IdleTimeSource;
+class MainWindowControls;
 class QAction;
 class QTimer;
 class SettingsStore;
-class frmMain;
 struct AppState;
 
 // Notices time away from the computer while a session is logging and asks about it on the user's
@@ -28,8 +28,8 @@ class AwayMonitor final : public QObject {
     using MonotonicClock = std::function<qint64()>;
 
     // source: the desktop's idle time; null where the desktop does not tell it.
-    AwayMonitor(frmMain& main, AppState& state, SettingsStore& settings, Dialogs& dialogs, Clock& clock,
-                IdleTimeSource* source, MonotonicClock monotonic = SteadyMilliseconds(),
+    AwayMonitor(MainWindowControls& main, AppState& state, SettingsStore& settings, Dialogs& dialogs,
+                Clock& clock, IdleTimeSource* source, MonotonicClock monotonic = SteadyMilliseconds(),
                 QObject* parent = nullptr);
 
     // Looks at the idle time every two seconds from now on.
@@ -50,7 +50,7 @@ class AwayMonitor final : public QObject {
   private:
     void Ask(const AwaySpan& span, DateTime sessionStart);
 
-    frmMain& main_;
+    MainWindowControls& main_;
     AppState& state_;
     SettingsStore& settings_;
     Dialogs& dialogs_;

@@ -3,15 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 
-#include "app/AppState.h"
-#include "app/PanelLabel.h"
-#include "app/Resources.h"
-#include "app/frmMain.h"
 #include "db/StoreError.h"
+#include "kit/AppState.h"
+#include "kit/MainWindowControls.h"
+#include "kit/PanelLabel.h"
+#include "kit/Resources.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void Bring(QWidget& window) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(frmMain& main, AppState& state, QObject* parent)
+TrayIcon::TrayIcon(MainWindowControls& main, AppState& state, QObject* parent)
     : QObject(parent), main_(main), state_(state) {
     InitResources();
     setObjectName(QStringLiteral("TrayIcon"));
@@ -66,9 +67,9 @@ TrayIcon::TrayIcon(frmMain& main, AppState& state, QObject* parent)
     });
     connect(Menu, &QMenu::aboutToShow, this, &TrayIcon::Refresh);
     // Every change the tray shows changes the main window's caption or its toggle.
-    connect(&main_, &QWidget::windowTitleChanged, this, &TrayIcon::Refresh);
-    connect(main_.comLogIn, &QToolButton::toggled, this, &TrayIcon::Refresh);
-    connect(main_.ProjectList, &QComboBox::currentTextChanged, this, &TrayIcon::Refresh);
+    connect(&main_.Window(), &QWidget::windowTitleChanged, this, &TrayIcon::Refresh);
+    connect(&main_.LogInToggle(), &QToolButton::toggled, this, &TrayIcon::Refresh);
+    connect(&main_.ProjectChoice(), &QComboBox::currentTextChanged, this, &TrayIcon::Refresh);
     Refresh();
 }
 
@@ -94,14 +95,15 @@ QWidget* TrayIcon::WaitingWindow() {
 
 void TrayIcon::Refresh() {
     const bool logging = state_.IsLogging;
-    const QString project = main_.ProjectList->currentText();
+    const QString project = main_.ProjectChoice().currentText();
     Icon->setIcon(logging ? LoggingIcon() : NotLoggingIcon());
     if (!state_.DatabaseOpen) {
         Icon->setToolTip(QStringLiteral("Horolan: ") + AppState::NoCurrentDatabase);
         trayProject->setText(AppState::NoCurrentDatabase);
     } else {
-        Icon->setToolTip(logging ? tr("Horolan: logging %1 for %2").arg(project, main_.TimeElapsed->text())
-                                 : tr("Horolan: %1 (not logging)").arg(project));
+        Icon->setToolTip(logging
+                             ? tr("Horolan: logging %1 for %2").arg(project, main_.ElapsedTimeBox().text())
+                             : tr("Horolan: %1 (not logging)").arg(project));
         // A database without projects says so in the list's own text ("No Projects in Database.").
         qint64 projects = 0;
         PassOver([&] { projects = state_.ProjectsRS ? state_.ProjectsRS->RecordCount() : 0; });
@@ -109,7 +111,7 @@ void TrayIcon::Refresh() {
     }
     trayLogIn->setText(logging ? tr("&Log Out") : tr("&Log In"));
     const bool free = WaitingWindow() == nullptr;
-    trayLogIn->setEnabled(free && main_.comLogIn->isEnabled());
+    trayLogIn->setEnabled(free && main_.LogInToggle().isEnabled());
     trayExit->setEnabled(free);
 }
 
@@ -118,7 +120,7 @@ void TrayIcon::ShowHorolan() {
         Bring(*waiting);
         return;
     }
-    Bring(main_);
+    Bring(main_.Window());
 }
 
 void TrayIcon::LogIn_Click() {
@@ -127,7 +129,7 @@ void TrayIcon::LogIn_Click() {
         return;
     }
     // A press of the window's toggle, with its questions and messages.
-    main_.comLogIn->click();
+    main_.LogInToggle().click();
     Refresh();
 }
 
@@ -136,5 +138,5 @@ void TrayIcon::Exit_Click() {
         ShowHorolan();
         return;
     }
-    main_.mnuFileExit->trigger();
+    main_.ExitCommand().trigger();
 }

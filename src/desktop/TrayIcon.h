@@ -6,8 +6,8 @@
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class MainWindowControls;
 class QWidget;
-class frmMain;
 struct AppState;
 
 // The icon in the desktop's system tray, while the program runs: it shows whether a session is
@@ -18,7 +18,7 @@ class TrayIcon final : public QObject {
     Q_OBJECT
 
   public:
-    TrayIcon(frmMain& main, AppState& state, QObject* parent = nullptr);
+    TrayIcon(MainWindowControls& main, AppState& state, QObject* parent = nullptr);
     ~TrayIcon() override;
 
     // Puts the icon in the tray; where the desktop offers none, nothing shows.
@@ -45,6 +45,6 @@ class TrayIcon final : public QObject {
     void LogIn_Click();
     void Exit_Click();
 
-    frmMain& main_;
+    MainWindowControls& main_;
     AppState& state_;
 };

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SettingNames.h"
 #include "core/SettingsStore.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

@@ -12,15 +12,15 @@
 #include <QTabBar>
 #include <QTimer>
 
-#include "app/AppState.h"
-#include "app/MainWindowRoutines.h"
-#include "app/PickList.h"
 #include "core/DateFormat.h"
 #include "db/Catalogue.h"
 #include "db/Dynaset.h"
 #include "db/NameRules.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
+#include "kit/AppState.h"
+#include "kit/MainWindowRoutines.h"
+#include "kit/PickList.h"
 
 namespace {
 

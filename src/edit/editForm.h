@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/StandIn.h"
-#include "app/WindowContext.h"
 #include "edit/DataControl.h"
+#include "kit/StandIn.h"
+#include "kit/WindowContext.h"
 
 class Dynaset;
 class QComboBox;

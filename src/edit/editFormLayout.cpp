@@ -6,9 +6,9 @@
 #include <QTabBar>
 #include <algorithm>
 
-#include "app/TwipsLayout.h"
 #include "core/DateFormat.h"
 #include "edit/editForm.h"
+#include "kit/TwipsLayout.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/AppState.h"
 #include "core/Dialogs.h"
 #include "db/Catalogue.h"
 #include "db/NameRules.h"
@@ -12,6 +11,7 @@
 #include "db/TableRecordset.h"
 #include "edit/ComboText.h"
 #include "edit/editForm.h"
+#include "kit/AppState.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/AppState.h"
 #include "core/Dialogs.h"
 #include "core/ElapsedTime.h"
 #include "db/Catalogue.h"
@@ -14,6 +13,7 @@
 #include "db/TableRecordset.h"
 #include "edit/editForm.h"
 #include "edit/frmEditSessionData.h"
+#include "kit/AppState.h"
 
 namespace {
 const QString DeleteSessionTitle = QStringLiteral("Delete Session");

@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/AppState.h"
-#include "app/PickList.h"
 #include "core/DateAdd.h"
 #include "core/DateFormat.h"
 #include "core/Dialogs.h"
@@ -24,6 +22,8 @@
 #include "db/TableRecordset.h"
 #include "edit/SpinButton.h"
 #include "edit/editForm.h"
+#include "kit/AppState.h"
+#include "kit/PickList.h"
 
 namespace {
 

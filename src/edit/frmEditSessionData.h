@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <optional>
 
-#include "app/WindowContext.h"
 #include "core/DateTime.h"
+#include "kit/WindowContext.h"
 
 class QComboBox;
 class QLabel;

@@ -1,9 +1,9 @@
 #include "HelpCommands.h"
 
-#include "app/AppState.h"
-#include "app/WindowContext.h"
-#include "app/frmSplash.h"
 #include "core/Dialogs.h"
+#include "help/frmSplash.h"
+#include "kit/AppState.h"
+#include "kit/WindowContext.h"
 
 void ShowHelpContents(Dialogs& dialogs) {
     dialogs.ShowHelp(HelpFileName);

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/Resources.h"
+#include "kit/Resources.h"
 
 namespace {
 

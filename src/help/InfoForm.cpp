@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/TwipsLayout.h"
 #include "core/NumberFormat.h"
 #include "help/PictureBox.h"
+#include "kit/TwipsLayout.h"
 
 namespace {
 

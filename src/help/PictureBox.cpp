@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/TwipsLayout.h"
+#include "kit/TwipsLayout.h"
 
 namespace {
 

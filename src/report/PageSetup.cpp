@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/AppState.h"
-#include "app/TwipsLayout.h"
 #include "core/Dialogs.h"
 #include "core/NumberFormat.h"
+#include "kit/AppState.h"
+#include "kit/TwipsLayout.h"
 #include "report/PageSetupValues.h"
 #include "report/ReportRoom.h"
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <array>
 
-#include "app/WindowContext.h"
+#include "kit/WindowContext.h"
 
 class QLabel;
 class QLineEdit;

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <algorithm>
 
-#include "app/AppState.h"
 #include "core/Dialogs.h"
 #include "core/NumberFormat.h"
 #include "db/StoreError.h"
+#include "kit/AppState.h"
 #include "report/EntryDates.h"
 #include "report/MultilineBox.h"
 #include "report/ReportRoom.h"

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/AppState.h"
 #include "core/DateFormat.h"
+#include "kit/AppState.h"
 #include "report/ReportSessions.h"
 
 namespace ReportExport {

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QPrinter>
 
-#include "app/AppState.h"
-#include "app/WaitCursor.h"
 #include "core/Dialogs.h"
 #include "db/FileSync.h"
+#include "kit/AppState.h"
+#include "kit/WaitCursor.h"
 #include "report/PrinterSurface.h"
 #include "report/ReportComposer.h"
 #include "report/ReportPrinter.h"

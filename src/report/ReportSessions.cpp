@@ -2,12 +2,12 @@
 
 #include <iterator>
 
-#include "app/AppState.h"
 #include "core/DateFormat.h"
 #include "core/ElapsedTime.h"
 #include "core/NumberFormat.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "kit/AppState.h"
 
 std::optional<ReportProject> FindReportProject(AppState& state, qint64 projectNo) {
     state.ClientsRS->SetIndex(QStringLiteral("ClientID"));

@@ -16,11 +16,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppState.h"
-#include "app/WaitCursor.h"
 #include "core/Dialogs.h"
 #include "core/NumberFormat.h"
 #include "help/HelpCommands.h"
+#include "kit/AppState.h"
+#include "kit/WaitCursor.h"
 #include "report/PageSetup.h"
 #include "report/PictureSurface.h"
 #include "report/PreviewPicture.h"

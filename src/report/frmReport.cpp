@@ -14,15 +14,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
-#include "app/MainWindowRoutines.h"
-#include "app/TwipsLayout.h"
-#include "app/WaitCursor.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Dialogs.h"
 #include "db/StoreError.h"
 #include "help/HelpCommands.h"
+#include "kit/AppState.h"
+#include "kit/MainWindowRoutines.h"
+#include "kit/TwipsLayout.h"
+#include "kit/WaitCursor.h"
 #include "report/PrinterSurface.h"
 #include "report/ReportComposer.h"
 #include "report/ReportExport.h"

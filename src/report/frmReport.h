@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <memory>
 
-#include "app/StandIn.h"
-#include "app/WindowContext.h"
+#include "kit/StandIn.h"
+#include "kit/WindowContext.h"
 
 class PrinterSurface;
 class QAction;

@@ -10,9 +10,9 @@
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
 #include "TempFolder.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
 #include "db/Workspace.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

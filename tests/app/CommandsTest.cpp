@@ -3,12 +3,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "app/frmSplash.h"
 #include "edit/editForm.h"
+#include "help/frmSplash.h"
 
 namespace {
 
@@ -130,6 +131,45 @@ TEST(Commands, HelpAndAboutWorkAlsoWhileLogging) {
         EXPECT_TRUE(h.Script.Finished());
         h.State.IsLogging = false;
     }
+}
+
+// A toolbar button gives the command of its menu entry: the entry's action is the command, and the
+// button triggers it, so both run the one handler.
+TEST(Commands, EachToolbarButtonTriggersItsMenuEntrysAction) {
+    const struct {
+        const char* button;
+        const char* entry;
+        const char* text;  // the refusal while logging; none for Help, which opens the help
+        const char* title;
+    } commands[] = {
+        {"dbNew", "mnuFileNew", "Cannot create a new database while logging a session", "New Database"},
+        {"dbOpen", "mnuFileOpen", "Cannot open a  database while logging a session", "Open Database"},
+        {"dbCopy", "mnuFileCopy", "Cannot Copy database while logging a session", "Copy Database"},
+        {"dbReport", "mnuFileprint", "Cannot report a database while logging a session", "Report Database"},
+        {"dbEdit", "mnuEdit", "Cannot edit database while logging a session", "Edit Database"},
+        {"dbHelp", "mnuHelpHelp", nullptr, nullptr},
+    };
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    MakeStandardDatabase(path);
+    frmMain& w = h.LoadWith(path);
+    h.State.IsLogging = true;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.button);
+        QAction* entry = w.findChild<QAction*>(QLatin1String(command.entry));
+        ASSERT_NE(entry, nullptr);
+        QSignalSpy ran(entry, &QAction::triggered);
+        if (command.text != nullptr) {
+            h.Script.ExpectMsgBox(QString::fromUtf8(command.text), QString::fromUtf8(command.title),
+                                  MsgIcon::Exclamation, MsgButtons::OK);
+        } else {
+            h.Script.ExpectHelp(QStringLiteral("horolan.hlp"));
+        }
+        Trigger(w, command.button);
+        EXPECT_EQ(ran.count(), 1);
+        EXPECT_TRUE(h.Script.Finished());
+    }
+    h.State.IsLogging = false;
 }
 
 // Report opens the report window modally; the main window is hidden while it is open.

@@ -6,9 +6,9 @@
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
 #include "db/FileCopy.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

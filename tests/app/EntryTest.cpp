@@ -9,10 +9,10 @@
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "app/ProgramEntry.h"
-#include "app/SettingNames.h"
 #include "app/frmMain.h"
-#include "app/frmSplash.h"
 #include "core/SettingsStore.h"
+#include "help/frmSplash.h"
+#include "kit/SettingNames.h"
 
 namespace {
 

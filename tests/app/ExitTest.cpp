@@ -9,8 +9,8 @@
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "app/SettingNames.h"
 #include "db/Compaction.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

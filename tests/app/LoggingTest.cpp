@@ -11,10 +11,10 @@
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
 #include "core/DateFormat.h"
 #include "db/Workspace.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

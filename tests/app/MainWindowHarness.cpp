@@ -3,7 +3,7 @@
 #include <QComboBox>
 
 #include "FixtureBuilder.h"
-#include "app/SettingNames.h"
+#include "kit/SettingNames.h"
 
 MainWindowHarness::~MainWindowHarness() {
     Window.reset();

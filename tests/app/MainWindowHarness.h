@@ -6,9 +6,9 @@
 #include "FakeClock.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
-#include "app/AppState.h"
 #include "app/frmMain.h"
 #include "core/SettingsStore.h"
+#include "kit/AppState.h"
 
 // One main window as a test drives it: its own state, settings in memory, scripted dialogs, a fake
 // clock and a temporary folder for database files.

@@ -13,8 +13,8 @@
 #include <QWhatsThis>
 
 #include "MainWindowHarness.h"
-#include "app/PanelLabel.h"
 #include "core/DateFormat.h"
+#include "kit/PanelLabel.h"
 
 namespace {
 

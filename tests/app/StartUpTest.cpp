@@ -7,10 +7,10 @@
 #include <QToolButton>
 
 #include "MainWindowHarness.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
-#include "app/frmSplash.h"
 #include "core/DateFormat.h"
+#include "help/frmSplash.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

@@ -14,11 +14,11 @@
 #include "FixtureBuilder.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
-#include "app/AppState.h"
 #include "app/frmMain.h"
 #include "core/SettingsStore.h"
 #include "db/DatabaseFiles.h"
 #include "db/Workspace.h"
+#include "kit/AppState.h"
 
 namespace {
 

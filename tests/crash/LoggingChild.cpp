@@ -15,7 +15,6 @@
 #include <QToolButton>
 #include <cstdio>
 
-#include "app/AppState.h"
 #include "app/Termination.h"
 #include "app/frmMain.h"
 #include "core/Clock.h"
@@ -23,6 +22,7 @@
 #include "core/SettingsStore.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
+#include "kit/AppState.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <QToolButton>
 
 #include "MainWindowHarness.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
 #include "core/DateFormat.h"
 #include "core/IdleTime.h"
 #include "db/Workspace.h"
 #include "desktop/AwayMonitor.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "MainWindowHarness.h"
-#include "app/SettingNames.h"
 #include "core/IdleTime.h"
 #include "desktop/AwayMonitor.h"
 #include "desktop/frmOptions.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

@@ -10,10 +10,10 @@
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "app/PanelLabel.h"
-#include "app/SettingNames.h"
 #include "core/DateFormat.h"
 #include "desktop/TrayIcon.h"
+#include "kit/PanelLabel.h"
+#include "kit/SettingNames.h"
 
 namespace S = SettingNames;
 

@@ -4,11 +4,11 @@
 #include <QPushButton>
 
 #include "MainWindowHarness.h"
-#include "app/frmSplash.h"
 #include "help/HelpCommands.h"
 #include "help/InfoForm.h"
 #include "help/PictureBox.h"
 #include "help/VersionInfo.h"
+#include "help/frmSplash.h"
 
 // The About command from the report or preview window (a modal window, with the main window hidden
 // behind it) and from the main window: the About box comes and goes, and the main window stays as

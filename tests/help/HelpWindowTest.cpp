@@ -13,9 +13,9 @@
 
 #include "TempFolder.h"
 #include "app/QtDialogs.h"
-#include "app/Resources.h"
 #include "help/HelpCommands.h"
 #include "help/HelpWindow.h"
+#include "kit/Resources.h"
 
 namespace {
 

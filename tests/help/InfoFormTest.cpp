@@ -8,11 +8,11 @@
 #include <QSysInfo>
 
 #include "ScriptedDialogs.h"
-#include "app/AppState.h"
-#include "app/frmSplash.h"
 #include "help/InfoForm.h"
 #include "help/PictureBox.h"
 #include "help/VersionInfo.h"
+#include "help/frmSplash.h"
+#include "kit/AppState.h"
 
 namespace {
 

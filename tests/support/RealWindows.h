@@ -3,10 +3,12 @@
 #include <functional>
 #include <vector>
 
+#include "RealInput.h"
+
 class QWidget;
 
-// Input as a user gives it, for tests that need the event loop where a fault lives: the program's
-// own modal loop and the window system's routing of the mouse wheel.
+// The program's own modal loop run for real, for tests that need the event loop where a fault lives
+// (the mouse wheel as the window system gives it is in RealInput.h).
 
 // One action of a user on a window that is open.
 using WindowStep = std::function<void(QWidget&)>;
@@ -17,9 +19,3 @@ using WindowStep = std::function<void(QWidget&)>;
 // only after the last one; false when the loop ended early (the steps left are then dropped).
 // A loop still running half a minute later fails the test and has its window closed.
 bool ShowModalForReal(QWidget& window, std::vector<WindowStep> steps);
-
-// Turns the mouse wheel by notches (negative: towards the user) over the middle of the widget. It is
-// given to the widget's window as the window system gives it, so Qt routes it as it routes a real
-// one: to the control under the pointer, on to its parents when ignored, and giving the focus to a
-// control that takes it from the wheel.
-void WheelOver(QWidget* widget, int notches);

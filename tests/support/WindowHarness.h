@@ -5,10 +5,10 @@
 #include "FakeClock.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
-#include "app/AppState.h"
-#include "app/MainWindowRoutines.h"
-#include "app/WindowContext.h"
 #include "core/SettingsStore.h"
+#include "kit/AppState.h"
+#include "kit/MainWindowRoutines.h"
+#include "kit/WindowContext.h"
 #include "report/ReportPrinter.h"
 
 // Stands in for the main window: records which of its routines a window called, in order.

@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
-#include "app/Resources.h"
 #include "core/Dialogs.h"
 #include "help/InfoForm.h"
 #include "help/VersionInfo.h"
+#include "kit/AppState.h"
+#include "kit/Resources.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QTimer>
 
 #include "ScriptedDialogs.h"
-#include "app/AppState.h"
-#include "app/frmSplash.h"
 #include "help/VersionInfo.h"
+#include "help/frmSplash.h"
+#include "kit/AppState.h"
 
 TEST(Splash, AtStartUpShowsTheNameAndNoButtons) {
     AppState state;

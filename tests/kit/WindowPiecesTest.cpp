@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "RealWindows.h"
+#include "RealInput.h"
 #include "ScriptedDialogs.h"
-#include "app/ErrorBoundary.h"
-#include "app/PickList.h"
-#include "app/TwipsLayout.h"
-#include "app/WaitCursor.h"
+#include "kit/ErrorBoundary.h"
+#include "kit/PickList.h"
+#include "kit/TwipsLayout.h"
+#include "kit/WaitCursor.h"
 
 TEST(TwipsLayout, PlacesTwipsAtTheWindowsResolutionWhenTextsFit) {
     TwipsLayout grid(96.0);  // 15 twips to the pixel
