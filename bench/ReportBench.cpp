@@ -131,7 +131,7 @@ void MeasurePreview(AppState& state, Dialogs& dialogs) {
     const Stopwatch opening;
     frmReport report(context);
     report.listProject->selectAll();
-    frmPreview preview(context, report);
+    frmPreview preview(context, report.Document(), &report);
     preview.show();
     WaitForPaint(*preview.Preview, 0);
     const double opened = opening.Seconds();
@@ -313,7 +313,7 @@ int main(int argc, char* argv[]) {
         {
             RecordingSurface printer;
             const Stopwatch watch;
-            ReportComposer composer(state, dialogs, printer);
+            ReportComposer composer(state, printer);
             composer.Print_Report(printer, true);
             const double seconds = watch.Seconds();
             pages = composer.PageNumber;
@@ -331,9 +331,8 @@ int main(int argc, char* argv[]) {
             PrinterSurface printer(measuring);
             PictureSurface picture(measuring);
             // The preview lays the report out at the printer's size and shows it at the zoom.
-            state.ZoomFactor = 1.0f;
             const Stopwatch watch;
-            ReportComposer composer(state, dialogs, printer);
+            ReportComposer composer(state, printer);
             composer.Print_Report(picture, false);
             const double seconds = watch.Seconds();
             const qint64 grown = Memory("VmRSS:") - before;
@@ -358,7 +357,7 @@ int main(int argc, char* argv[]) {
             qint32 printed = 0;
             {
                 PrinterSurface printer(pdf);
-                ReportComposer composer(state, dialogs, printer);
+                ReportComposer composer(state, printer);
                 composer.Print_Report(printer, true);
                 printed = composer.PageNumber;
             }

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/AppState.h"
-#include "core/Dialogs.h"
 #include "core/NumberFormat.h"
 #include "db/StoreError.h"
 #include "report/EntryDates.h"
@@ -41,26 +40,8 @@ void ShortenUntilFits(Surface& surface, QString& text, qint32 width, bool fromSt
 
 }  // namespace
 
-ReportLayoutFields ReportLayoutFields::Keep(const AppState& state) {
-    return ReportLayoutFields{state.CharWidth,       state.LineHeight,         state.PageHeight,
-                              state.PageWidth,       state.ScaledLeftMargin,   state.ScaledRightMargin,
-                              state.ScaledTopMargin, state.ScaledBottomMargin, state.ScaledTimeColumn};
-}
-
-void ReportLayoutFields::RestoreTo(AppState& state) const {
-    state.CharWidth = CharWidth;
-    state.LineHeight = LineHeight;
-    state.PageHeight = PageHeight;
-    state.PageWidth = PageWidth;
-    state.ScaledLeftMargin = ScaledLeftMargin;
-    state.ScaledRightMargin = ScaledRightMargin;
-    state.ScaledTopMargin = ScaledTopMargin;
-    state.ScaledBottomMargin = ScaledBottomMargin;
-    state.ScaledTimeColumn = ScaledTimeColumn;
-}
-
-ReportComposer::ReportComposer(AppState& state, Dialogs& dialogs, Surface& printer, QLocale locale)
-    : state_(state), dialogs_(dialogs), printer_(printer), locale_(std::move(locale)) {}
+ReportComposer::ReportComposer(AppState& state, Surface& printer, QLocale locale)
+    : state_(state), printer_(printer), locale_(std::move(locale)) {}
 
 QString ReportComposer::NoRoomText() {
     return tr(
@@ -73,16 +54,20 @@ QString ReportComposer::FailedText(const QString& reason) {
 }
 
 void ReportComposer::LineParameters() {
-    printer_.SetFontName(state_.ReportFontName);
-    printer_.SetFontSize(state_.ReportFontSize);
-    state_.CharWidth = static_cast<qint16>(ReportRoom::CharWidthOn(printer_));
-    state_.LineHeight = static_cast<qint16>(ReportRoom::LineHeightOn(printer_));
+    MeasureLines(state_, printer_, layout_);
+}
+
+void ReportComposer::MeasureLines(const AppState& state, Surface& printer, ReportLayout& layout) {
+    printer.SetFontName(state.ReportFontName);
+    printer.SetFontSize(state.ReportFontSize);
+    layout.CharWidth = static_cast<qint16>(ReportRoom::CharWidthOn(printer));
+    layout.LineHeight = static_cast<qint16>(ReportRoom::LineHeightOn(printer));
 }
 
 bool ReportComposer::Print_Report(Surface& pObj, bool isPrinting) {
+    refusal_.reset();
     if (state_.SelectedProjectCount < 0) {
-        dialogs_.MsgBox(QStringLiteral("No projects selected"), ReportTitle, MsgIcon::Exclamation,
-                        MsgButtons::OK);
+        refusal_ = ReportRefusal{QStringLiteral("No projects selected"), ReportTitle};
         return false;
     }
     try {
@@ -92,9 +77,9 @@ bool ReportComposer::Print_Report(Surface& pObj, bool isPrinting) {
         Compose(pObj, isPrinting);
         return true;
     } catch (const StoreError& error) {
-        dialogs_.MsgBox(FailedText(error.Message()), ReportTitle, MsgIcon::Exclamation, MsgButtons::OK);
+        refusal_ = ReportRefusal{FailedText(error.Message()), ReportTitle};
     } catch (const SurfaceError& error) {
-        dialogs_.MsgBox(FailedText(error.Message()), ReportTitle, MsgIcon::Exclamation, MsgButtons::OK);
+        refusal_ = ReportRefusal{FailedText(error.Message()), ReportTitle};
     }
     return false;
 }
@@ -107,53 +92,53 @@ bool ReportComposer::Prepare(Surface& pObj, bool isPrinting) {
     pObj.SetFontSize(state_.ReportFontSize);
     LineParameters();
 
-    descriptionWidth_ = qint32{state_.TimeColumn} - state_.LeftMargin - 2 * qint32{state_.CharWidth};
-    state_.PageHeight = printer_.Height();
-    state_.PageWidth = printer_.Width();
+    descriptionWidth_ = qint32{state_.TimeColumn} - state_.LeftMargin - 2 * qint32{layout_.CharWidth};
+    layout_.PageHeight = printer_.Height();
+    layout_.PageWidth = printer_.Width();
 
     bool sizeKnown = pObj.FontSize() > 0;
     if (isPrinting) {
-        state_.ScaledTopMargin = state_.TopMargin;
-        state_.ScaledBottomMargin = state_.BottomMargin;
-        state_.ScaledRightMargin = state_.RightMargin;
-        state_.ScaledLeftMargin = state_.LeftMargin;
-        state_.ScaledTimeColumn = state_.TimeColumn;
+        layout_.ScaledTopMargin = state_.TopMargin;
+        layout_.ScaledBottomMargin = state_.BottomMargin;
+        layout_.ScaledRightMargin = state_.RightMargin;
+        layout_.ScaledLeftMargin = state_.LeftMargin;
+        layout_.ScaledTimeColumn = state_.TimeColumn;
     } else {
         // The layout follows the size the surface really takes for the zoomed font.
         const double f0 = pObj.FontSize();
-        pObj.SetFontSize(f0 * state_.ZoomFactor);
+        pObj.SetFontSize(f0 * pictureScale_);
         const double f1 = pObj.FontSize();
         sizeKnown = f0 > 0 && f1 > 0;
         const float s = sizeKnown ? static_cast<float>(f1 / f0) : 1.0f;
-        state_.ScaledTopMargin = Scaled(state_.TopMargin, s);
-        state_.ScaledBottomMargin = Scaled(state_.BottomMargin, s);
-        state_.ScaledRightMargin = Scaled(state_.RightMargin, s);
-        state_.ScaledLeftMargin = Scaled(state_.LeftMargin, s);
-        state_.ScaledTimeColumn = Scaled(state_.TimeColumn, s);
+        layout_.ScaledTopMargin = Scaled(state_.TopMargin, s);
+        layout_.ScaledBottomMargin = Scaled(state_.BottomMargin, s);
+        layout_.ScaledRightMargin = Scaled(state_.RightMargin, s);
+        layout_.ScaledLeftMargin = Scaled(state_.LeftMargin, s);
+        layout_.ScaledTimeColumn = Scaled(state_.TimeColumn, s);
         descriptionWidth_ = Scaled32(descriptionWidth_, s);
-        state_.PageHeight = Scaled32(state_.PageHeight, s);
-        state_.PageWidth = Scaled32(state_.PageWidth, s);
-        state_.CharWidth = Scaled(state_.CharWidth, s);
-        state_.LineHeight = Scaled(state_.LineHeight, s);
-        pObj.SetHeight(state_.PageHeight);
-        pObj.SetWidth(state_.PageWidth);
+        layout_.PageHeight = Scaled32(layout_.PageHeight, s);
+        layout_.PageWidth = Scaled32(layout_.PageWidth, s);
+        layout_.CharWidth = Scaled(layout_.CharWidth, s);
+        layout_.LineHeight = Scaled(layout_.LineHeight, s);
+        pObj.SetHeight(layout_.PageHeight);
+        pObj.SetWidth(layout_.PageWidth);
     }
-    PageTop = -state_.PageHeight;
-    UsableHeight = state_.PageHeight - state_.ScaledTopMargin - state_.ScaledBottomMargin;
-    UsableWidth = state_.PageWidth - state_.ScaledLeftMargin - state_.ScaledRightMargin;
-    dateWidth_ =
-        state_.PageWidth - state_.ScaledRightMargin - 6 * qint32{state_.CharWidth} - state_.ScaledTimeColumn;
+    PageTop = -layout_.PageHeight;
+    UsableHeight = layout_.PageHeight - layout_.ScaledTopMargin - layout_.ScaledBottomMargin;
+    UsableWidth = layout_.PageWidth - layout_.ScaledLeftMargin - layout_.ScaledRightMargin;
+    dateWidth_ = layout_.PageWidth - layout_.ScaledRightMargin - 6 * qint32{layout_.CharWidth} -
+                 layout_.ScaledTimeColumn;
 
-    if (!sizeKnown || state_.CharWidth <= 0 || state_.LineHeight <= 0 || descriptionWidth_ <= 0 ||
-        dateWidth_ <= 0 || UsableWidth <= 0 || UsableHeight < FewestLines * qint32{state_.LineHeight}) {
-        dialogs_.MsgBox(NoRoomText(), ReportTitle, MsgIcon::Exclamation, MsgButtons::OK);
+    if (!sizeKnown || layout_.CharWidth <= 0 || layout_.LineHeight <= 0 || descriptionWidth_ <= 0 ||
+        dateWidth_ <= 0 || UsableWidth <= 0 || UsableHeight < FewestLines * qint32{layout_.LineHeight}) {
+        refusal_ = ReportRefusal{NoRoomText(), ReportTitle};
         return false;
     }
     return true;
 }
 
 void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
-    const qint32 lineHeight = state_.LineHeight;
+    const qint32 lineHeight = layout_.LineHeight;
     ReportDates dates(locale_);
     EntryDates entryDates(locale_);
 
@@ -188,7 +173,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
         if (!project) {
             continue;
         }
-        pObj.CurrentX = state_.ScaledLeftMargin;
+        pObj.CurrentX = layout_.ScaledLeftMargin;
         LineText = project->Title + QStringLiteral(" Project for ") + project->Client;
         pObj.SetFontBold(true);
         if (pObj.TextWidth(LineText) > UsableWidth) {
@@ -217,7 +202,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
                 if (ReportY + depth > PageBottom() && pageHasEntry_) {
                     StartNewPage(pObj, isPrinting);
                 }
-                box.x(state_.ScaledLeftMargin);
+                box.x(layout_.ScaledLeftMargin);
                 box.Y(ReportY);
                 box.Display();
                 // A description of blanks only prints nothing and leaves the entry where it began.
@@ -225,7 +210,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
                     ReportY = box.LastY() - lineHeight;
                 }
             }
-            pObj.CurrentX = state_.ScaledTimeColumn;
+            pObj.CurrentX = layout_.ScaledTimeColumn;
             pObj.CurrentY = ReportY;
             LineText = entryDates.Text(pObj, session.On, session.Off, dateWidth_);
             pObj.Print(LineText);
@@ -250,7 +235,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
                                    pending = session;
                                });
         if (!any) {
-            pObj.CurrentX = state_.ScaledLeftMargin;
+            pObj.CurrentX = layout_.ScaledLeftMargin;
             pObj.CurrentY = ReportY;
             pObj.Print(QStringLiteral("No sessions in this period for this project"));
             Advance(pObj, isPrinting, lineHeight);
@@ -258,7 +243,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
         }
         drawEntry(*pending, true);
 
-        pObj.CurrentX = state_.ScaledTimeColumn;
+        pObj.CurrentX = layout_.ScaledTimeColumn;
         pObj.CurrentY = ReportY;
         pObj.SetFontBold(true);
         pObj.Print(QStringLiteral("Total for project"));
@@ -270,7 +255,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
         Advance(pObj, isPrinting, 2 * lineHeight);
     }
 
-    pObj.CurrentX = state_.ScaledLeftMargin;
+    pObj.CurrentX = layout_.ScaledLeftMargin;
     pObj.CurrentY = ReportY;
     pObj.SetFontBold(true);
     pObj.Print(QStringLiteral("Total for billing period"));
@@ -285,33 +270,33 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
 }
 
 qint32 ReportComposer::PageBottom() const {
-    return UsableHeight + state_.ScaledTopMargin + PageTop;
+    return UsableHeight + layout_.ScaledTopMargin + PageTop;
 }
 
 void ReportComposer::Advance(Surface& pObj, bool isPrinting, qint32 distance) {
     ReportY += distance;
     // The next line must end above the bottom margin, not merely begin there.
-    if (ReportY + state_.LineHeight > PageBottom()) {
+    if (ReportY + layout_.LineHeight > PageBottom()) {
         StartNewPage(pObj, isPrinting);
     }
 }
 
 void ReportComposer::PrintAtRight(Surface& pObj, const QString& text) {
     LineText = text;
-    pObj.CurrentX = state_.PageWidth - state_.ScaledRightMargin - pObj.TextWidth(text);
+    pObj.CurrentX = layout_.PageWidth - layout_.ScaledRightMargin - pObj.TextWidth(text);
     pObj.CurrentY = ReportY;
     pObj.Print(text);
 }
 
 void ReportComposer::PrintCentred(Surface& pObj, const QString& text) {
-    const double centre = state_.ScaledLeftMargin + UsableWidth / 2.0;
+    const double centre = layout_.ScaledLeftMargin + UsableWidth / 2.0;
     pObj.CurrentX = static_cast<qint32>(RoundHalfEven(centre - pObj.TextWidth(text) / 2.0));
     pObj.CurrentY = ReportY;
     pObj.Print(text);
 }
 
 void ReportComposer::StartNewPage(Surface& pObj, bool isPrinting) {
-    const qint32 lineHeight = state_.LineHeight;
+    const qint32 lineHeight = layout_.LineHeight;
     if (isPrinting) {
         if (PageTop < 0) {
             PageTop = 0;
@@ -323,24 +308,24 @@ void ReportComposer::StartNewPage(Surface& pObj, bool isPrinting) {
         }
     } else {
         if (PageNumber > 0) {
-            pObj.SetHeight(pObj.Height() + state_.PageHeight);
+            pObj.SetHeight(pObj.Height() + layout_.PageHeight);
         }
-        PageTop += state_.PageHeight;
+        PageTop += layout_.PageHeight;
         // Down to the new page's top in whole lines of blanks, as printing blanks would go.
-        const qint64 target = qint64{state_.PageHeight} * PageNumber;
+        const qint64 target = qint64{layout_.PageHeight} * PageNumber;
         const qint32 step = pObj.TextHeight(QStringLiteral(" "));
         if (pObj.CurrentY < target) {
             const qint64 lines = step > 0 ? (target - pObj.CurrentY + step - 1) / step : 0;
             pObj.CurrentY =
                 step > 0 ? static_cast<qint32>(pObj.CurrentY + lines * step) : static_cast<qint32>(target);
         }
-        pObj.CurrentX = state_.ScaledLeftMargin;
+        pObj.CurrentX = layout_.ScaledLeftMargin;
         if (PageNumber > 0) {
-            pObj.Line(10, pObj.CurrentY, state_.PageWidth - 10, pObj.CurrentY, 0);
+            pObj.Line(10, pObj.CurrentY, layout_.PageWidth - 10, pObj.CurrentY, 0);
         }
     }
     ++PageNumber;
-    ReportY = state_.ScaledTopMargin + PageTop;
+    ReportY = layout_.ScaledTopMargin + PageTop;
     pObj.SetFontBold(true);
     PrintCentred(pObj, QStringLiteral("Horolan Report"));
     ReportY += lineHeight;

@@ -3,21 +3,13 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QString>
+#include <optional>
 
-class Dialogs;
+#include "report/ReportLayout.h"
+#include "report/ReportRefusal.h"
+
 class Surface;
 struct AppState;
-
-// The shared fields a report run leaves behind (the scroll steps, the page and the scaled margins),
-// kept and put back around a run that must not change them.
-struct ReportLayoutFields {
-    qint16 CharWidth, LineHeight;
-    qint32 PageHeight, PageWidth;
-    qint16 ScaledLeftMargin, ScaledRightMargin, ScaledTopMargin, ScaledBottomMargin, ScaledTimeColumn;
-
-    static ReportLayoutFields Keep(const AppState& state);
-    void RestoreTo(AppState& state) const;
-};
 
 // Lays the report out page by page on a surface: a heading on every page, a bold line per project,
 // an entry per session (its description wrapped in a block, its dates and its elapsed time), the
@@ -28,13 +20,20 @@ class ReportComposer {
     Q_DECLARE_TR_FUNCTIONS(ReportComposer)
 
   public:
-    ReportComposer(AppState& state, Dialogs& dialogs, Surface& printer, QLocale locale = QLocale::system());
+    ReportComposer(AppState& state, Surface& printer, QLocale locale = QLocale::system());
 
     // Composes the whole report on pObj (the printer when isPrinting). False when it was refused or
-    // failed; the user has then been told why.
+    // failed; Refusal() then says why, for the window to tell the user.
     bool Print_Report(Surface& pObj, bool isPrinting);
     // CharWidth and LineHeight of the report font, measured on the printer.
     void LineParameters();
+    static void MeasureLines(const AppState& state, Surface& printer, ReportLayout& layout);
+    // The layout of the latest run (or measuring), kept whether the run succeeded or not.
+    const ReportLayout& Layout() const { return layout_; }
+    const std::optional<ReportRefusal>& Refusal() const { return refusal_; }
+    // Lays a picture (not the printer) out at this scale of the printer's size, following the size
+    // the surface really takes for the scaled font. The preview keeps 1 and zooms its painter.
+    void SetPictureScale(float scale) { pictureScale_ = scale; }
     // Ends the page in progress, if any, and begins the next with its heading.
     void StartNewPage(Surface& pObj, bool isPrinting);
 
@@ -52,7 +51,7 @@ class ReportComposer {
     qint16 PageNumber = 0;
 
   private:
-    // Returns false (having told the user) when the layout leaves no room.
+    // Returns false (with the refusal kept) when the layout leaves no room.
     bool Prepare(Surface& pObj, bool isPrinting);
     void Compose(Surface& pObj, bool isPrinting);
     void Advance(Surface& pObj, bool isPrinting, qint32 distance);
@@ -62,9 +61,11 @@ class ReportComposer {
     void PrintCentred(Surface& pObj, const QString& text);
 
     AppState& state_;
-    Dialogs& dialogs_;
     Surface& printer_;
     QLocale locale_;
+    ReportLayout layout_;
+    float pictureScale_ = 1.0f;
+    std::optional<ReportRefusal> refusal_;
     qint32 descriptionWidth_ = 0;
     qint32 dateWidth_ = 0;
     bool pageHasEntry_ = false;

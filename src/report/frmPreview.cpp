@@ -24,10 +24,9 @@
 #include "report/PageSetup.h"
 #include "report/PictureSurface.h"
 #include "report/PreviewPicture.h"
-#include "report/ReportComposer.h"
+#include "report/ReportDocument.h"
 #include "report/ReportPrintJob.h"
 #include "report/ReportPrinter.h"
-#include "report/frmReport.h"
 
 namespace {
 
@@ -47,8 +46,9 @@ qint16 ToInt16(double value) {
 
 }  // namespace
 
-frmPreview::frmPreview(const WindowContext& context, frmReport& report, QWidget* parent)
-    : QDialog(parent), context_(context), report_(report) {
+frmPreview::frmPreview(const WindowContext& context, ReportDocument& document, QWidget* standingBy,
+                       QWidget* parent)
+    : QDialog(parent), context_(context), document_(document), standingBy_(standingBy) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(PreviewTitle);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -190,25 +190,22 @@ double frmPreview::Twips(int pixels) const {
 }
 
 qint32 frmPreview::PreviewWidth() const {
-    return static_cast<qint32>(
-        RoundHalfEven(picture_->Width() * static_cast<double>(context_.State.ZoomFactor)));
+    return static_cast<qint32>(RoundHalfEven(picture_->Width() * static_cast<double>(zoom_)));
 }
 
 qint32 frmPreview::PreviewHeight() const {
-    return static_cast<qint32>(
-        RoundHalfEven(picture_->Height() * static_cast<double>(context_.State.ZoomFactor)));
+    return static_cast<qint32>(RoundHalfEven(picture_->Height() * static_cast<double>(zoom_)));
 }
 
 void frmPreview::SizePicture() {
     Preview->resize(std::clamp(Pixels(PreviewWidth()), 1, LargestWidget),
                     std::clamp(Pixels(PreviewHeight()), 1, LargestWidget));
-    Preview->Show(&picture_->List(), context_.State.ZoomFactor);
+    Preview->Show(&picture_->List(), zoom_);
 }
 
 void frmPreview::ScaleSteps() {
-    AppState& state = context_.State;
-    state.CharWidth = ToInt16(printerCharWidth_ * static_cast<double>(state.ZoomFactor));
-    state.LineHeight = ToInt16(printerLineHeight_ * static_cast<double>(state.ZoomFactor));
+    charStep_ = ToInt16(printerCharWidth_ * static_cast<double>(zoom_));
+    lineStep_ = ToInt16(printerLineHeight_ * static_cast<double>(zoom_));
 }
 
 void frmPreview::Load() {
@@ -216,13 +213,13 @@ void frmPreview::Load() {
     const WaitCursor wait;
     HScroll->setRange(0, 1);
     VScroll->setRange(0, 1);
-    state.ZoomFactor = UsableZoom(state.SavedZoom);
-    picture_ = std::make_unique<PictureSurface>(report_.MeasuringPrinter());
-    picture_->SetWidth(report_.MeasuringSurface().Width());
-    picture_->SetHeight(report_.MeasuringSurface().Height());
-    report_.LineParameters();
-    printerCharWidth_ = state.CharWidth;
-    printerLineHeight_ = state.LineHeight;
+    zoom_ = UsableZoom(state.SavedZoom);
+    picture_ = std::make_unique<PictureSurface>(document_.MeasuringPrinter());
+    picture_->SetWidth(document_.MeasuringSurface().Width());
+    picture_->SetHeight(document_.MeasuringSurface().Height());
+    const ReportLayout& lines = document_.MeasureLines();
+    printerCharWidth_ = lines.CharWidth;
+    printerLineHeight_ = lines.LineHeight;
     ScaleSteps();
     SizePicture();
     ScrollParameters();
@@ -235,21 +232,21 @@ void frmPreview::Load() {
     }
     Render();
     WriteStatus();
-    report_.hide();
+    if (standingBy_ != nullptr) {
+        standingBy_->hide();
+    }
 }
 
 void frmPreview::Render() {
-    AppState& state = context_.State;
     picture_->Cls();
     {
         const WaitCursor wait;
         // Laid out at the printer's size; the zoom is applied when the picture is shown.
-        const float zoom = state.ZoomFactor;
-        state.ZoomFactor = 1.0f;
-        report_.Print_Report(*picture_, false);
-        state.ZoomFactor = zoom;
-        printerCharWidth_ = state.CharWidth;
-        printerLineHeight_ = state.LineHeight;
+        if (const std::optional<ReportRefusal> refusal = document_.Compose(*picture_)) {
+            ShowRefusal(context_.Dialog, *refusal);
+        }
+        printerCharWidth_ = document_.Layout().CharWidth;
+        printerLineHeight_ = document_.Layout().LineHeight;
         ScaleSteps();
     }
     // The report may have grown or shrunk: the picture and the scroll range follow it.
@@ -259,9 +256,8 @@ void frmPreview::Render() {
 }
 
 void frmPreview::ScrollParameters() {
-    const AppState& state = context_.State;
-    const double charWidth = std::max<double>(1, state.CharWidth);
-    const double lineHeight = std::max<double>(1, state.LineHeight);
+    const double charWidth = std::max<double>(1, charStep_);
+    const double lineHeight = std::max<double>(1, lineStep_);
     const double frameWidth = Twips(Frame->width());
     const double frameHeight = Twips(Frame->height());
     const double previewWidth = PreviewWidth();
@@ -316,17 +312,14 @@ void frmPreview::Layout() {
 }
 
 void frmPreview::Scrolled() {
-    const AppState& state = context_.State;
     // A page narrower (or shorter) than the frame stays centred whatever the bar says. Steps are
     // turned into pixels without rounding each one, so the range's far end is where it should be.
-    const int left =
-        Frame->width() > Preview->width()
-            ? centredLeft_
-            : -Pixels(static_cast<double>(HScroll->value()) * std::max<qint16>(1, state.CharWidth));
-    const int top =
-        Frame->height() > Preview->height()
-            ? centredTop_
-            : -Pixels(static_cast<double>(VScroll->value()) * std::max<qint16>(1, state.LineHeight));
+    const int left = Frame->width() > Preview->width()
+                         ? centredLeft_
+                         : -Pixels(static_cast<double>(HScroll->value()) * std::max<qint16>(1, charStep_));
+    const int top = Frame->height() > Preview->height()
+                        ? centredTop_
+                        : -Pixels(static_cast<double>(VScroll->value()) * std::max<qint16>(1, lineStep_));
     Preview->move(left, top);
 }
 
@@ -339,7 +332,7 @@ void frmPreview::WriteStatus() {
     const AppState& state = context_.State;
     SSPanel1->setText(QStringLiteral("Font: ") + state.ReportFontName + u' ' +
                       FormatNumber(state.ReportFontSize, u"#0") + QStringLiteral("pt;  Scale: ") +
-                      FormatNumber(state.ZoomFactor, u"#0%"));
+                      FormatNumber(zoom_, u"#0%"));
 }
 
 void frmPreview::resizeEvent(QResizeEvent* event) {
@@ -387,7 +380,9 @@ bool frmPreview::eventFilter(QObject* watched, QEvent* event) {
 
 void frmPreview::done(int result) {
     QDialog::done(result);
-    report_.show();
+    if (standingBy_ != nullptr) {
+        standingBy_->show();
+    }
 }
 
 void frmPreview::Toolbar1_ButtonClick(const QString& key) {
@@ -408,7 +403,7 @@ void frmPreview::Toolbar1_ButtonClick(const QString& key) {
 
 void frmPreview::ZoomTo(float zoom) {
     AppState& state = context_.State;
-    state.ZoomFactor = zoom;
+    zoom_ = zoom;
     // The display list is at the printer's size: a new zoom only shows it at another scale.
     ScaleSteps();
     SizePicture();
@@ -417,11 +412,11 @@ void frmPreview::ZoomTo(float zoom) {
     HScroll->setValue(static_cast<int>(RoundHalfEven((HScroll->minimum() + HScroll->maximum()) / 2.0)));
     VScroll->setValue(VScroll->minimum());
     WriteStatus();
-    state.SavedZoom = state.ZoomFactor;
+    state.SavedZoom = zoom_;
 }
 
 void frmPreview::ZoomStep() {
-    const float zoom = context_.State.ZoomFactor;
+    const float zoom = zoom_;
     if (zoom == 0.3f) {
         ZoomTo(0.5f);
     } else if (zoom == 0.5f) {
@@ -448,7 +443,7 @@ void frmPreview::mnuFont_Click() {
 
 void frmPreview::mnuFilePageSetup_Click() {
     {
-        PageSetup setup(context_, report_.MeasuringSurface(), this);
+        PageSetup setup(context_, document_.MeasuringSurface(), this);
         context_.Dialog.ShowModal(setup);
     }
     Render();
@@ -456,24 +451,18 @@ void frmPreview::mnuFilePageSetup_Click() {
 }
 
 void frmPreview::mnuPrintSelect_Click() {
-    ReportPrinter& printer = context_.Printer;
+    ReportPrinter& printer = document_.Printer();
     const std::optional<QString> chosen = context_.Dialog.ChoosePrinter(printer.Choices(), printer.Current());
     if (chosen) {
-        printer.Select(*chosen);
-        report_.PrinterChanged();
-        picture_ = std::make_unique<PictureSurface>(report_.MeasuringPrinter());
+        document_.SelectPrinter(*chosen);
+        picture_ = std::make_unique<PictureSurface>(document_.MeasuringPrinter());
     }
     Render();
     Activate();
 }
 
 void frmPreview::mnuPrintPrint_Click() {
-    // Printing lays the report out at the printer's size in the shared fields the preview scrolls
-    // by; the preview's own values come back afterwards.
-    AppState& state = context_.State;
-    const ReportLayoutFields kept = ReportLayoutFields::Keep(state);
-    PrintReportJob(state, context_.Dialog, context_.Printer);
-    kept.RestoreTo(state);
+    PrintReportJob(document_, context_.Dialog);
 }
 
 void frmPreview::mnuExit_Click() {

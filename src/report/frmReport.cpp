@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,11 +22,9 @@
 #include "core/Dialogs.h"
 #include "db/StoreError.h"
 #include "help/HelpCommands.h"
-#include "report/PrinterSurface.h"
-#include "report/ReportComposer.h"
+#include "report/ReportDocument.h"
 #include "report/ReportExport.h"
 #include "report/ReportPrintJob.h"
-#include "report/ReportPrinter.h"
 #include "report/frmPreview.h"
 
 namespace {
@@ -60,7 +57,10 @@ QAction* AddAction(QWidget* owner, QMenu* menu, const QString& name, const QStri
 
 }  // namespace
 
-frmReport::frmReport(const WindowContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+frmReport::frmReport(const WindowContext& context, QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      document_(std::make_unique<ReportDocument>(context.State, context.Printer)) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(ReportTitle);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -336,11 +336,11 @@ void frmReport::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void frmReport::mnuPreview_Click() {
-    if (context_.State.SelectedProjectCount < 0) {
+    if (!document_->HasSelection()) {
         Tell(context_.Dialog, QStringLiteral("Select a project"), ReportTitle);
         return;
     }
-    frmPreview preview(context_, *this, this);
+    frmPreview preview(context_, *document_, this, this);
     context_.Dialog.ShowModal(preview);
 }
 
@@ -374,7 +374,7 @@ void frmReport::mnuSave_Click() {
 }
 
 void frmReport::mnuPrint_Click() {
-    PrintReportJob(context_.State, context_.Dialog, context_.Printer);
+    PrintReportJob(*document_, context_.Dialog);
 }
 
 void frmReport::mnuExit_Click() {
@@ -387,44 +387,4 @@ void frmReport::mnuHelpHelp_Click() {
 
 void frmReport::mnuHelpAbout_Click() {
     ShowAboutBox(context_, this);
-}
-
-QPrinter& frmReport::MeasuringPrinter() {
-    if (!measuringPrinter_) {
-        measuringPrinter_ = context_.Printer.NewPrinter();
-        measuringSurface_ = std::make_unique<PrinterSurface>(*measuringPrinter_);
-    }
-    return *measuringPrinter_;
-}
-
-Surface& frmReport::MeasuringSurface() {
-    MeasuringPrinter();
-    return *measuringSurface_;
-}
-
-void frmReport::PrinterChanged() {
-    composer_.reset();
-    measuringSurface_.reset();
-    measuringPrinter_.reset();
-}
-
-bool frmReport::Print_Report(Surface& pObj, bool isPrinting) {
-    MeasuringPrinter();
-    composer_ = std::make_unique<ReportComposer>(context_.State, context_.Dialog,
-                                                 isPrinting ? pObj : *measuringSurface_);
-    return composer_->Print_Report(pObj, isPrinting);
-}
-
-void frmReport::LineParameters() {
-    MeasuringPrinter();
-    ReportComposer(context_.State, context_.Dialog, *measuringSurface_).LineParameters();
-}
-
-void frmReport::StartNewPage(Surface& pObj, bool isPrinting) {
-    // The page variables are those of the latest report run.
-    if (!composer_) {
-        MeasuringPrinter();
-        composer_ = std::make_unique<ReportComposer>(context_.State, context_.Dialog, *measuringSurface_);
-    }
-    composer_->StartNewPage(pObj, isPrinting);
 }

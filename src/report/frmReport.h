@@ -5,7 +5,6 @@
 
 #include "app/WindowContext.h"
 
-class PrinterSurface;
 class QAction;
 class QCalendarWidget;
 class QFrame;
@@ -13,12 +12,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenuBar;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
-class ReportComposer;
-class Surface;
+class ReportDocument;
 
 // Where the user chooses what a report covers, one or more projects and a period of days, and from
 // where it is previewed, saved as text or printed. The main window is hidden while it is open.
@@ -29,15 +26,8 @@ class frmReport : public QDialog {
     explicit frmReport(const WindowContext& context, QWidget* parent = nullptr);
     ~frmReport() override;
 
-    // The report's composition (see ReportComposer), on the run's printer when printing and on the
-    // surface given otherwise, measured on the run's printer either way.
-    bool Print_Report(Surface& pObj, bool isPrinting);
-    void LineParameters();
-    void StartNewPage(Surface& pObj, bool isPrinting);
-    // The printer the report is measured on; made anew after a printer is selected.
-    QPrinter& MeasuringPrinter();
-    Surface& MeasuringSurface();
-    void PrinterChanged();
+    // The report this window chooses the projects and period of; previewed and printed from it.
+    ReportDocument& Document() { return *document_; }
 
     void Toolbar1_ButtonClick(const QString& key);
     void mnuPreview_Click();
@@ -89,7 +79,5 @@ class frmReport : public QDialog {
 
     WindowContext context_;
     bool settingCalendar_ = false;
-    std::unique_ptr<QPrinter> measuringPrinter_;
-    std::unique_ptr<PrinterSurface> measuringSurface_;
-    std::unique_ptr<ReportComposer> composer_;
+    std::unique_ptr<ReportDocument> document_;
 };

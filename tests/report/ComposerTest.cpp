@@ -44,7 +44,7 @@ TEST(Composer, LaysOutASmallReportOnThePrinterAsComputedByHand) {
     ReportHarness h;
     h.OpenStandard();
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer, English);
+    ReportComposer composer(h.State, printer, English);
     ASSERT_TRUE(composer.Print_Report(printer, true));
 
     const QStringList memo = MemoLines();
@@ -69,8 +69,8 @@ TEST(Composer, LaysOutASmallReportOnThePrinterAsComputedByHand) {
                          });
     EXPECT_EQ(printer.Log.count(QStringLiteral("enddoc")), 1);
     EXPECT_EQ(printer.Log.last(), QStringLiteral("enddoc"));
-    EXPECT_EQ(h.State.CharWidth, 98);
-    EXPECT_EQ(h.State.LineHeight, 220);
+    EXPECT_EQ(composer.Layout().CharWidth, 98);
+    EXPECT_EQ(composer.Layout().LineHeight, 220);
 }
 
 // At zoom 0.5 the surface takes the 10-point font as 5 points: every length halves, a character is
@@ -78,10 +78,10 @@ TEST(Composer, LaysOutASmallReportOnThePrinterAsComputedByHand) {
 TEST(Composer, LaysOutTheSameReportOnThePreviewAtHalfZoom) {
     ReportHarness h;
     h.OpenStandard();
-    h.State.ZoomFactor = 0.5f;
     RecordingSurface printer;
     RecordingSurface preview;
-    ReportComposer composer(h.State, h.Script, printer, English);
+    ReportComposer composer(h.State, printer, English);
+    composer.SetPictureScale(0.5f);
     ASSERT_TRUE(composer.Print_Report(preview, false));
 
     const QStringList memo = MemoLines();
@@ -108,8 +108,8 @@ TEST(Composer, LaysOutTheSameReportOnThePreviewAtHalfZoom) {
     EXPECT_TRUE(preview.Log.contains(QStringLiteral("height 8419")));
     EXPECT_TRUE(preview.Log.contains(QStringLiteral("width 5953")));
     EXPECT_FALSE(preview.Log.contains(QStringLiteral("enddoc")));
-    EXPECT_EQ(h.State.LineHeight, 110);
-    EXPECT_EQ(h.State.CharWidth, 49);
+    EXPECT_EQ(composer.Layout().LineHeight, 110);
+    EXPECT_EQ(composer.Layout().CharWidth, 49);
 }
 
 struct ScaleCase {
@@ -123,14 +123,14 @@ TEST(Composer, ScalesTheLayoutByTheFontSizeTheSurfaceReallyTakes) {
          {ScaleCase{5.0, 720, 5953}, ScaleCase{6.0, 864, 7144}, ScaleCase{4.0, 576, 4762}}) {
         ReportHarness h;
         h.OpenStandard();
-        h.State.ZoomFactor = 0.5f;
         RecordingSurface printer;
         RecordingSurface preview;
         preview.SizeRule = [&](double asked) { return asked < 10 ? c.taken : asked; };
-        ReportComposer composer(h.State, h.Script, printer, English);
+        ReportComposer composer(h.State, printer, English);
+        composer.SetPictureScale(0.5f);
         ASSERT_TRUE(composer.Print_Report(preview, false));
-        EXPECT_EQ(h.State.ScaledLeftMargin, c.leftMargin) << c.taken;
-        EXPECT_EQ(h.State.PageWidth, c.pageWidth) << c.taken;
+        EXPECT_EQ(composer.Layout().ScaledLeftMargin, c.leftMargin) << c.taken;
+        EXPECT_EQ(composer.Layout().PageWidth, c.pageWidth) << c.taken;
     }
 }
 
@@ -153,7 +153,7 @@ TEST(Composer, StartsAPageWithItsHeadingAndNumberWhenAnEntryPassesTheBottom) {
     ReportHarness h;
     OpenThreeShortSessions(h);
     RecordingSurface printer(11906, 4000);
-    ReportComposer composer(h.State, h.Script, printer, English);
+    ReportComposer composer(h.State, printer, English);
     ASSERT_TRUE(composer.Print_Report(printer, true));
 
     ExpectTexts(printer, {
@@ -188,10 +188,9 @@ TEST(Composer, StartsAPageWithItsHeadingAndNumberWhenAnEntryPassesTheBottom) {
 TEST(Composer, OnThePreviewPagesStandOneBelowTheOtherWithARuleBetween) {
     ReportHarness h;
     OpenThreeShortSessions(h);
-    h.State.ZoomFactor = 1.0f;
     RecordingSurface printer(11906, 4000);
     RecordingSurface preview;
-    ReportComposer composer(h.State, h.Script, printer, English);
+    ReportComposer composer(h.State, printer, English);
     ASSERT_TRUE(composer.Print_Report(preview, false));
 
     // The last entry of page 1 is printed at 2700 and moves down a 200-twip line; blank lines
@@ -221,7 +220,7 @@ TEST(Composer, ALongDescriptionNeverLeavesAPageWithoutEntries) {
     h.State.TopMargin = 720;
     h.State.BottomMargin = 720;
     RecordingSurface printer(11906, 4000);
-    ReportComposer composer(h.State, h.Script, printer, English);
+    ReportComposer composer(h.State, printer, English);
     ASSERT_TRUE(composer.Print_Report(printer, true));
 
     // Split the log at each new page: every page holds more than its five heading lines.
@@ -285,11 +284,10 @@ TEST(Composer, NoTextEndsBelowTheBottomMarginAndTheTotalsCountWhatIsPrinted) {
             h.Choose({h.Alpha});
             h.State.BottomMargin = c.bottomMargin;
             h.State.DescriptionLines = c.descriptionLines;
-            h.State.ZoomFactor = 1.0f;
             RecordingSurface printer;
             RecordingSurface preview;
             RecordingSurface& surface = isPrinting ? printer : preview;
-            ReportComposer composer(h.State, h.Script, printer, English);
+            ReportComposer composer(h.State, printer, English);
             ASSERT_TRUE(composer.Print_Report(surface, isPrinting)) << name;
 
             // Pages are parted by a new page on the printer and by a rule on the preview, where
@@ -361,8 +359,9 @@ TEST(Composer, RefusesLayoutsThatLeaveNoRoomWithOneMessageAndDrawsNothing) {
         c.setUp(h.State, printer);
         h.Script.ExpectMsgBox(ReportComposer::NoRoomText(), QStringLiteral("Horolan Report"),
                               MsgIcon::Exclamation, MsgButtons::OK);
-        ReportComposer composer(h.State, h.Script, printer, English);
+        ReportComposer composer(h.State, printer, English);
         EXPECT_FALSE(composer.Print_Report(printer, true)) << c.name;
+        ShowRefusal(h.Script, composer.Refusal().value_or(ReportRefusal{}));
         EXPECT_TRUE(printer.Texts.empty()) << c.name;
         EXPECT_FALSE(printer.Log.contains(QStringLiteral("enddoc"))) << c.name;
     }
@@ -375,8 +374,9 @@ TEST(Composer, RefusesAnEmptySelection) {
     h.Script.ExpectMsgBox(QStringLiteral("No projects selected"), QStringLiteral("Horolan Report"),
                           MsgIcon::Exclamation, MsgButtons::OK);
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer, English);
+    ReportComposer composer(h.State, printer, English);
     EXPECT_FALSE(composer.Print_Report(printer, true));
+    ShowRefusal(h.Script, composer.Refusal().value_or(ReportRefusal{}));
     EXPECT_TRUE(printer.Log.isEmpty());
 }
 
@@ -388,8 +388,9 @@ TEST(Composer, TellsAStoreFailureAndStops) {
     h.Script.ExpectMsgBox(ReportComposer::FailedText(reason), QStringLiteral("Horolan Report"),
                           MsgIcon::Exclamation, MsgButtons::OK);
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer, English);
+    ReportComposer composer(h.State, printer, English);
     EXPECT_FALSE(composer.Print_Report(printer, true));
+    ShowRefusal(h.Script, composer.Refusal().value_or(ReportRefusal{}));
     EXPECT_FALSE(printer.Log.contains(QStringLiteral("enddoc")));
 }
 
@@ -402,7 +403,7 @@ TEST(Composer, ShowsProjectsWithoutSessionsAndUnloggedSessions) {
     });
     h.Choose({h.Alpha, h.Beta});
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer, English);
+    ReportComposer composer(h.State, printer, English);
     ASSERT_TRUE(composer.Print_Report(printer, true));
     EXPECT_EQ(printer.Find(QStringLiteral("Alpha Project for No Client")).size(), 1u);
     EXPECT_EQ(printer.Find(QStringLiteral("3/31/26  23:00 to ")).size(), 1u);

@@ -37,7 +37,7 @@ struct PreviewHarness : ReportHarness {
     frmPreview& Open(QSize size = QSize(900, 700)) {
         Report = std::make_unique<frmReport>(Context());
         Report->listProject->selectAll();
-        Preview = std::make_unique<frmPreview>(Context(), *Report);
+        Preview = std::make_unique<frmPreview>(Context(), Report->Document(), Report.get());
         Preview->resize(size);
         Preview->show();
         return *Preview;
@@ -67,7 +67,7 @@ TEST(Preview, OpensAtTheSavedZoomWithTheStatusLine) {
     frmPreview& w = h.Open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan Preview"));
     EXPECT_EQ(Status(w), QStringLiteral("Font: Arial 10pt;  Scale: 50%"));
-    EXPECT_EQ(h.State.ZoomFactor, 0.5f);
+    EXPECT_EQ(w.Zoom(), 0.5f);
     EXPECT_GT(w.Picture().List().ItemCount(), 0);
     EXPECT_EQ(w.focusWidget(), w.SSCommand1);
     EXPECT_EQ(w.SSCommand1->text(), QStringLiteral("&Exit Preview"));
@@ -98,7 +98,7 @@ TEST(Preview, TheZoomButtonStepsRoundTheFourZooms) {
         {0.75f, "75%"}, {1.0f, "100%"}, {0.3f, "30%"}, {0.5f, "50%"}};
     for (const auto& [zoom, shown] : steps) {
         w.Toolbar1_ButtonClick(QStringLiteral("Zoom"));
-        EXPECT_EQ(h.State.ZoomFactor, zoom);
+        EXPECT_EQ(w.Zoom(), zoom);
         EXPECT_EQ(h.State.SavedZoom, zoom);
         EXPECT_TRUE(Status(w).endsWith(QLatin1String(shown))) << Status(w).toStdString();
     }
@@ -109,12 +109,12 @@ TEST(Preview, AZoomOutsideTheCycleIsKeptAndOnlyTheMenuChangesIt) {
     h.OpenStandard();
     h.State.SavedZoom = 0.6f;
     frmPreview& w = h.Open();
-    EXPECT_EQ(h.State.ZoomFactor, 0.6f);
+    EXPECT_EQ(w.Zoom(), 0.6f);
     EXPECT_EQ(Status(w), QStringLiteral("Font: Arial 10pt;  Scale: 60%"));
     w.Toolbar1_ButtonClick(QStringLiteral("Zoom"));
-    EXPECT_EQ(h.State.ZoomFactor, 0.6f);
+    EXPECT_EQ(w.Zoom(), 0.6f);
     Trigger(w, "mnuZoom75");
-    EXPECT_EQ(h.State.ZoomFactor, 0.75f);
+    EXPECT_EQ(w.Zoom(), 0.75f);
 }
 
 TEST(Preview, ABadSavedZoomIsTakenAsHalf) {
@@ -124,13 +124,13 @@ TEST(Preview, ABadSavedZoomIsTakenAsHalf) {
         h.OpenStandard();
         h.State.SavedZoom = saved;
         h.Open();
-        EXPECT_EQ(h.State.ZoomFactor, 0.5f) << saved;
+        EXPECT_EQ(h.Preview->Zoom(), 0.5f) << saved;
     }
     PreviewHarness h;
     h.OpenStandard();
     h.State.SavedZoom = 4.0f;
     h.Open();
-    EXPECT_EQ(h.State.ZoomFactor, 4.0f);
+    EXPECT_EQ(h.Preview->Zoom(), 4.0f);
 }
 
 TEST(Preview, ASheetSmallerThanTheFrameIsCentredWithNoHorizontalRange) {
@@ -154,7 +154,7 @@ TEST(Preview, ASheetLargerThanTheFrameScrollsATenthBeyondItsEdges) {
     frmPreview& w = h.Open(QSize(500, 400));
     const double twipsPerPixel = 1440.0 / w.logicalDpiX();
     const double frameWidth = w.Frame->width() * twipsPerPixel;
-    const double charWidth = h.State.CharWidth;
+    const double charWidth = w.CharStep();
     ASSERT_GT(charWidth, 0);
     const double pictureWidth = w.Preview->width() * twipsPerPixel;
     EXPECT_NEAR(w.HScroll->minimum(), -(frameWidth * 0.1) / charWidth, 1.0);
@@ -214,8 +214,8 @@ TEST(Preview, PrintingLeavesThePreviewsScrollStepsAlone) {
     h.OpenStandardAndMany(40);
     h.State.SavedZoom = 0.5f;
     frmPreview& w = h.Open();
-    const qint16 charWidth = h.State.CharWidth;
-    const qint16 lineHeight = h.State.LineHeight;
+    const qint16 charWidth = w.CharStep();
+    const qint16 lineHeight = w.LineStep();
     w.VScroll->setValue(12);
     const int placeBefore = w.Preview->y();
     w.VScroll->setValue(10);
@@ -225,8 +225,8 @@ TEST(Preview, PrintingLeavesThePreviewsScrollStepsAlone) {
     h.Script.ExpectSaveFile(path);
     Trigger(w, "mnuPrintPrint");
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(h.State.CharWidth, charWidth);
-    EXPECT_EQ(h.State.LineHeight, lineHeight);
+    EXPECT_EQ(w.CharStep(), charWidth);
+    EXPECT_EQ(w.LineStep(), lineHeight);
     w.VScroll->setValue(12);
     EXPECT_EQ(w.Preview->y(), placeBefore);
 }

@@ -58,3 +58,10 @@ QString ReportHarness::CloseStore() {
     }
     return QString();
 }
+
+ReportDocument& ReportHarness::Document() {
+    if (!document_) {
+        document_ = std::make_unique<ReportDocument>(State, Printer);
+    }
+    return *document_;
+}

@@ -75,7 +75,7 @@ TEST(ReportInTheUsersLocale, PrintsEachDateOnceADayAndEveryLogOffTimeWhole) {
     ReportHarness h;
     OpenDecember(h);
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer);
+    ReportComposer composer(h.State, printer);
     ASSERT_TRUE(composer.Print_Report(printer, true));
     EXPECT_EQ(printer.Find(QString::fromUtf8(expected->period)).size(), 1u);
     const auto sameDay = printer.Find(QString::fromUtf8(expected->sameDay));
@@ -91,11 +91,10 @@ TEST(ReportInTheUsersLocale, TheDefaultLayoutShowsASessionOfOneDayWholeInTheReal
     ASSERT_NE(expected, nullptr);
     ReportHarness h;
     OpenDecember(h);
-    h.State.ZoomFactor = 1.0f;
     const std::unique_ptr<QPrinter> device = h.Printer.NewPrinter();
     PrinterSurface printer(*device);
     PictureSurface picture(*device);
-    ReportComposer composer(h.State, h.Script, printer);
+    ReportComposer composer(h.State, printer);
     ASSERT_TRUE(composer.Print_Report(picture, false));
     QStringList texts;
     for (const DisplayList::Text& text : picture.List().PageTexts(0)) {
