@@ -166,6 +166,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
     box.Lines(static_cast<qint16>(std::clamp<qint32>(state_.DescriptionLines, 1, pageLines)));
     box.FieldWidth(descriptionWidth_);
 
+    SessionsInPeriod sessions = ReportPeriodSessions(state_);
     qint64 periodMinutes = 0;
     for (qint16 k = 0; k <= state_.SelectedProjectCount; ++k) {
         const qint64 projectNo = state_.SelectedProjects.at(static_cast<std::size_t>(k));
@@ -226,14 +227,13 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
             Advance(pObj, isPrinting, 2 * lineHeight);
             projectMinutes += minutes;
         };
-        ForEachSessionInPeriod(*state_.CurrentDb, projectNo, state_.ReportStartDate, state_.ReportEndDate,
-                               [&](const ReportSession& session) {
-                                   any = true;
-                                   if (pending) {
-                                       drawEntry(*pending, false);
-                                   }
-                                   pending = session;
-                               });
+        sessions.ForEach(projectNo, [&](const ReportSession& session) {
+            any = true;
+            if (pending) {
+                drawEntry(*pending, false);
+            }
+            pending = session;
+        });
         if (!any) {
             pObj.CurrentX = layout_.ScaledLeftMargin;
             pObj.CurrentY = ReportY;

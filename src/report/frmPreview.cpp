@@ -48,7 +48,15 @@ qint16 ToInt16(double value) {
 
 frmPreview::frmPreview(const WindowContext& context, ReportDocument& document, QWidget* standingBy,
                        QWidget* parent)
-    : QDialog(parent), context_(context), document_(document), standingBy_(standingBy) {
+    : QDialog(parent),
+      context_(context),
+      document_(document),
+      standingBy_(standingBy),
+      standIn_([this](bool visible) {
+          if (standingBy_ != nullptr) {
+              standingBy_->setVisible(visible);
+          }
+      }) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(PreviewTitle);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -232,9 +240,6 @@ void frmPreview::Load() {
     }
     Render();
     WriteStatus();
-    if (standingBy_ != nullptr) {
-        standingBy_->hide();
-    }
 }
 
 void frmPreview::Render() {
@@ -342,6 +347,7 @@ void frmPreview::resizeEvent(QResizeEvent* event) {
 
 void frmPreview::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    standIn_.Begin();  // once this window is on screen
     if (!loaded_) {
         loaded_ = true;
         Activate();
@@ -379,10 +385,8 @@ bool frmPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPreview::done(int result) {
+    standIn_.End();
     QDialog::done(result);
-    if (standingBy_ != nullptr) {
-        standingBy_->show();
-    }
 }
 
 void frmPreview::Toolbar1_ButtonClick(const QString& key) {

@@ -31,7 +31,8 @@ version=$(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0"
 # Every library the program needs at run time is a dependency, each a package this system knows.
 depends=$(field Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed 's/[|].*//; s/(.*//; s/ //g')
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libsqlite3-0 libqt6svg6; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libsqlite3-0 libqt6svg6 \
+              libqt6dbus6 libxss1; do
     grep -qxF -- "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
 for package in $names; do

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ManyProjects.h"
 #include "ReportFixture.h"
 #include "db/StoreError.h"
 #include "report/RecordingSurface.h"
@@ -411,6 +412,34 @@ TEST(Composer, ShowsProjectsWithoutSessionsAndUnloggedSessions) {
     const auto totals = printer.Find(QStringLiteral("0:00"));
     ASSERT_EQ(totals.size(), 3u);  // the session, Alpha's total and the period's
     EXPECT_TRUE(totals[0].Font.Underline);
+}
+
+TEST(Composer, PrintsManyChosenProjectsInTheOrderChosenEachWithOnlyItsOwnSessionsInLogOnOrder) {
+    ReportHarness h;
+    const ManyProjects many(h);
+    QStringList expected;
+    QSet<QString> memos;
+    for (const ManyProjects::Chosen& project : many.Report) {
+        expected << project.Title + QStringLiteral(" Project for Acme");
+        expected << project.Memos;
+        if (project.Memos.isEmpty()) {
+            expected << QStringLiteral("No sessions in this period for this project");
+        }
+        memos.unite(QSet<QString>(project.Memos.begin(), project.Memos.end()));
+    }
+    RecordingSurface printer;
+    ReportComposer composer(h.State, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer, true));
+    QStringList printed;
+    for (const RecordingSurface::Text& text : printer.Texts) {
+        const QString value = text.Value.trimmed();
+        if (value.endsWith(QStringLiteral(" Project for Acme")) ||
+            value.startsWith(QStringLiteral("No sessions")) ||
+            (value.startsWith(u's') && value.size() <= 4) || value.startsWith(QStringLiteral("quiet"))) {
+            printed << value;
+        }
+    }
+    EXPECT_EQ(printed.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 }  // namespace
