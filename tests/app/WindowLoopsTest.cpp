@@ -20,6 +20,7 @@
 #include "help/HelpWindow.h"
 #include "help/InfoForm.h"
 #include "report/PageSetup.h"
+#include "report/RecordingSurface.h"
 #include "report/frmPreview.h"
 #include "report/frmReport.h"
 
@@ -193,7 +194,8 @@ TEST(WindowLoops, EveryWindowSurvivesMinimiseAndRestoreAndEndsOnlyWhenClosed) {
          [](QWidget& w) { static_cast<frmPreview&>(w).SSCommand1->click(); }},
         {"page setup",
          [&](LoopHarness& l, std::vector<WindowStep> steps) {
-             PageSetup setup(l.Context());
+             RecordingSurface printer;
+             PageSetup setup(l.Context(), printer);
              return showDirect(setup, std::move(steps));
          },
          [](QWidget& w) { w.close(); }},
