@@ -47,6 +47,7 @@
 #include "report/PreviewPicture.h"
 #include "report/PrinterSurface.h"
 #include "report/RecordingSurface.h"
+#include "report/ReportChoices.h"
 #include "report/ReportComposer.h"
 #include "report/ReportExport.h"
 #include "report/ReportPrinter.h"
@@ -162,14 +163,14 @@ bool SqliteProcess(const QString& program, const QString& path, DateTime from, D
            sqlite.exitCode() == 0;
 }
 
-void ChooseEveryProject(AppState& state) {
-    state.SelectedProjects.clear();
+ReportChoices ChooseEveryProject(AppState& state) {
+    ReportChoices choices;
     state.ProjectsRS->SetIndex(QStringLiteral("ProjectTitle"));
     for (state.ProjectsRS->MoveFirst(); !state.ProjectsRS->IsEOF(); state.ProjectsRS->MoveNext()) {
-        state.SelectedProjects.push_back(
+        choices.SelectedProjects.push_back(
             static_cast<qint32>(state.ProjectsRS->Field(QStringLiteral("ProjectNo")).ToLong()));
     }
-    state.SelectedProjectCount = static_cast<qint16>(state.SelectedProjects.size() - 1);
+    return choices;
 }
 
 // A file's first and last days of sessions and its number of sessions.
@@ -193,9 +194,9 @@ FileSpan SpanOf(AppState& state) {
     return span;
 }
 
-qint64 ExportLines(AppState& state) {
+qint64 ExportLines(AppState& state, const ReportChoices& choices) {
     qint64 characters = 0;
-    ReportExport::WriteLines(state, QLocale::system(),
+    ReportExport::WriteLines(state, choices, QLocale::system(),
                              [&](const QString& line) { characters += line.size(); });
     return characters;
 }
@@ -209,7 +210,7 @@ void WaitForPaint(const PreviewPicture& picture, int paintsBefore) {
 }
 
 // The preview window on the state's period, as the user opens it from the report window.
-void MeasurePreview(AppState& state, Dialogs& dialogs) {
+void MeasurePreview(AppState& state, ReportChoices& choices, Dialogs& dialogs) {
     MemorySettingsStore settings;
     SystemClock clock;
     QuietMainWindow main;
@@ -219,7 +220,7 @@ void MeasurePreview(AppState& state, Dialogs& dialogs) {
 
     const qint64 before = Memory("VmRSS:");
     const Stopwatch opening;
-    frmReport report(context);
+    frmReport report(context, choices);
     report.listProject->selectAll();
     frmPreview preview(context, report.Document(), &report);
     preview.show();
@@ -292,12 +293,12 @@ YearFigures MeasureYear(const QString& path, DateTime from, DateTime to, int run
     }
     AppState state;
     state.OpenDatabaseAndTables(path);
-    ChooseEveryProject(state);
-    state.ReportStartDate = from;
-    state.ReportEndDate = to;
+    ReportChoices choices = ChooseEveryProject(state);
+    choices.ReportStartDate = from;
+    choices.ReportEndDate = to;
     sqlite3* raw = state.CurrentDb->SharedConnection()->Handle();
-    ExportLines(state);  // warm the cache
-    figures.Export = MedianOf(runs, [&] { ExportLines(state); });
+    ExportLines(state, choices);  // warm the cache
+    figures.Export = MedianOf(runs, [&] { ExportLines(state, choices); });
     figures.Range = MedianOf(runs, [&] { RangeQuery(raw, from, to); });
     state.CloseDatabase();
     return figures;
@@ -357,13 +358,13 @@ void AddYearRows(std::vector<BenchRow>& rows, const QString& which, const YearFi
 void MeasureExportAll(std::vector<BenchRow>& rows, const QString& path, const QString& folder) {
     AppState state;
     state.OpenDatabaseAndTables(path);
-    ChooseEveryProject(state);
+    ReportChoices choices = ChooseEveryProject(state);
     const FileSpan span = SpanOf(state);
-    state.ReportStartDate = span.First;
-    state.ReportEndDate = span.Last;
+    choices.ReportStartDate = span.First;
+    choices.ReportEndDate = span.Last;
     const QString exportPath = folder + QStringLiteral("/all.txt");
     QString reason;
-    ReportExport::Save(state, exportPath, QLocale::system(), reason);  // warm the cache
+    ReportExport::Save(state, choices, exportPath, QLocale::system(), reason);  // warm the cache
     const qint64 rssBefore = Memory("VmRSS:");
     {
         // Counts the peak again from here.
@@ -372,7 +373,8 @@ void MeasureExportAll(std::vector<BenchRow>& rows, const QString& path, const QS
             reset.write("5");
         }
     }
-    const Timed all = MedianOf(3, [&] { ReportExport::Save(state, exportPath, QLocale::system(), reason); });
+    const Timed all =
+        MedianOf(3, [&] { ReportExport::Save(state, choices, exportPath, QLocale::system(), reason); });
     const qint64 peakGrowth = Memory("VmHWM:") - rssBefore;
     rows.push_back(
         {QStringLiteral("export all %1 sessions of the %2").arg(span.Sessions).arg(span.Label()),
@@ -450,10 +452,10 @@ int main(int argc, char* argv[]) {
         if (window) {
             AppState state;
             state.OpenDatabaseAndTables(path);
-            ChooseEveryProject(state);
-            state.ReportStartDate = periodGiven ? day(1) : yearFrom;
-            state.ReportEndDate = periodGiven ? day(2) : span.Last;
-            MeasurePreview(state, dialogs);
+            ReportChoices choices = ChooseEveryProject(state);
+            choices.ReportStartDate = periodGiven ? day(1) : yearFrom;
+            choices.ReportEndDate = periodGiven ? day(2) : span.Last;
+            MeasurePreview(state, choices, dialogs);
             state.CloseDatabase();
             return 0;
         }
@@ -502,10 +504,10 @@ int main(int argc, char* argv[]) {
 
         AppState state;
         state.OpenDatabaseAndTables(path);
-        ChooseEveryProject(state);
+        ReportChoices choices = ChooseEveryProject(state);
         // The composition of the period asked for (the last year by default).
-        state.ReportStartDate = periodGiven ? day(1) : yearFrom;
-        state.ReportEndDate = periodGiven ? day(2) : span.Last;
+        choices.ReportStartDate = periodGiven ? day(1) : yearFrom;
+        choices.ReportEndDate = periodGiven ? day(2) : span.Last;
         QPrinter measuring(QPrinter::HighResolution);
         measuring.setOutputFormat(QPrinter::PdfFormat);
         measuring.setFullPage(true);
@@ -513,8 +515,8 @@ int main(int argc, char* argv[]) {
         {
             RecordingSurface printer;
             const Stopwatch watch;
-            ReportComposer composer(state, printer);
-            composer.Print_Report(printer, true);
+            ReportComposer composer(state, choices, printer);
+            composer.Print_Report(printer);
             const double seconds = watch.Seconds();
             pages = composer.PageNumber;
             rows.push_back(
@@ -532,8 +534,8 @@ int main(int argc, char* argv[]) {
             PictureSurface picture(measuring);
             // The preview lays the report out at the printer's size and shows it at the zoom.
             const Stopwatch watch;
-            ReportComposer composer(state, printer);
-            composer.Print_Report(picture, false);
+            ReportComposer composer(state, choices, printer);
+            composer.Print_Report(picture);
             const double seconds = watch.Seconds();
             const qint64 grown = Memory("VmRSS:") - before;
             const qint32 shown = composer.PageNumber;
@@ -557,8 +559,8 @@ int main(int argc, char* argv[]) {
             qint32 printed = 0;
             {
                 PrinterSurface printer(pdf);
-                ReportComposer composer(state, printer);
-                composer.Print_Report(printer, true);
+                ReportComposer composer(state, choices, printer);
+                composer.Print_Report(printer);
                 printed = composer.PageNumber;
             }
             const double seconds = watch.Seconds();

@@ -8,6 +8,7 @@
 #include "db/StoreError.h"
 #include "report/EntryDates.h"
 #include "report/MultilineBox.h"
+#include "report/ReportChoices.h"
 #include "report/ReportRoom.h"
 #include "report/ReportSessions.h"
 #include "report/Surface.h"
@@ -17,15 +18,6 @@ namespace {
 const QString ReportTitle = QStringLiteral("Horolan Report");
 // A page must hold its heading, a project's line and one line of an entry.
 constexpr int FewestLines = HeadingLines + 2;
-
-qint16 Scaled(qint16 value, float scale) {
-    return static_cast<qint16>(
-        std::clamp<qint64>(RoundHalfEven(static_cast<double>(value) * scale), -32768, 32767));
-}
-
-qint32 Scaled32(qint32 value, float scale) {
-    return static_cast<qint32>(RoundHalfEven(static_cast<double>(value) * scale));
-}
 
 // Removes characters from the end (or the start) of text until it fits the width; stops at empty.
 void ShortenUntilFits(Surface& surface, QString& text, qint32 width, bool fromStart) {
@@ -40,8 +32,9 @@ void ShortenUntilFits(Surface& surface, QString& text, qint32 width, bool fromSt
 
 }  // namespace
 
-ReportComposer::ReportComposer(AppState& state, Surface& printer, QLocale locale)
-    : state_(state), printer_(printer), locale_(std::move(locale)) {}
+ReportComposer::ReportComposer(AppState& state, const ReportChoices& choices, Surface& printer,
+                               QLocale locale)
+    : state_(state), choices_(choices), printer_(printer), locale_(std::move(locale)) {}
 
 QString ReportComposer::NoRoomText() {
     return tr(
@@ -54,27 +47,27 @@ QString ReportComposer::FailedText(const QString& reason) {
 }
 
 void ReportComposer::LineParameters() {
-    MeasureLines(state_, printer_, layout_);
+    MeasureLines(choices_, printer_, layout_);
 }
 
-void ReportComposer::MeasureLines(const AppState& state, Surface& printer, ReportLayout& layout) {
-    printer.SetFontName(state.ReportFontName);
-    printer.SetFontSize(state.ReportFontSize);
+void ReportComposer::MeasureLines(const ReportChoices& choices, Surface& printer, ReportLayout& layout) {
+    printer.SetFontName(choices.ReportFontName);
+    printer.SetFontSize(choices.ReportFontSize);
     layout.CharWidth = static_cast<qint16>(ReportRoom::CharWidthOn(printer));
     layout.LineHeight = static_cast<qint16>(ReportRoom::LineHeightOn(printer));
 }
 
-bool ReportComposer::Print_Report(Surface& pObj, bool isPrinting) {
+bool ReportComposer::Print_Report(Surface& pObj) {
     refusal_.reset();
-    if (state_.SelectedProjectCount < 0) {
+    if (choices_.SelectedProjects.empty()) {
         refusal_ = ReportRefusal{QStringLiteral("No projects selected"), ReportTitle};
         return false;
     }
     try {
-        if (!Prepare(pObj, isPrinting)) {
+        if (!Prepare(pObj)) {
             return false;
         }
-        Compose(pObj, isPrinting);
+        Compose(pObj);
         return true;
     } catch (const StoreError& error) {
         refusal_ = ReportRefusal{FailedText(error.Message()), ReportTitle};
@@ -84,52 +77,28 @@ bool ReportComposer::Print_Report(Surface& pObj, bool isPrinting) {
     return false;
 }
 
-bool ReportComposer::Prepare(Surface& pObj, bool isPrinting) {
-    if (isPrinting) {
-        pObj.Print(QString());
-    }
-    pObj.SetFontName(state_.ReportFontName);
-    pObj.SetFontSize(state_.ReportFontSize);
+bool ReportComposer::Prepare(Surface& pObj) {
+    pObj.SetFontName(choices_.ReportFontName);
+    pObj.SetFontSize(choices_.ReportFontSize);
     LineParameters();
 
-    descriptionWidth_ = qint32{state_.TimeColumn} - state_.LeftMargin - 2 * qint32{layout_.CharWidth};
+    // Every surface is laid out at the measuring printer's size; a picture takes it as its sheet.
+    descriptionWidth_ = qint32{choices_.TimeColumn} - choices_.LeftMargin - 2 * qint32{layout_.CharWidth};
     layout_.PageHeight = printer_.Height();
     layout_.PageWidth = printer_.Width();
-
-    bool sizeKnown = pObj.FontSize() > 0;
-    if (isPrinting) {
-        layout_.ScaledTopMargin = state_.TopMargin;
-        layout_.ScaledBottomMargin = state_.BottomMargin;
-        layout_.ScaledRightMargin = state_.RightMargin;
-        layout_.ScaledLeftMargin = state_.LeftMargin;
-        layout_.ScaledTimeColumn = state_.TimeColumn;
-    } else {
-        // The layout follows the size the surface really takes for the zoomed font.
-        const double f0 = pObj.FontSize();
-        pObj.SetFontSize(f0 * pictureScale_);
-        const double f1 = pObj.FontSize();
-        sizeKnown = f0 > 0 && f1 > 0;
-        const float s = sizeKnown ? static_cast<float>(f1 / f0) : 1.0f;
-        layout_.ScaledTopMargin = Scaled(state_.TopMargin, s);
-        layout_.ScaledBottomMargin = Scaled(state_.BottomMargin, s);
-        layout_.ScaledRightMargin = Scaled(state_.RightMargin, s);
-        layout_.ScaledLeftMargin = Scaled(state_.LeftMargin, s);
-        layout_.ScaledTimeColumn = Scaled(state_.TimeColumn, s);
-        descriptionWidth_ = Scaled32(descriptionWidth_, s);
-        layout_.PageHeight = Scaled32(layout_.PageHeight, s);
-        layout_.PageWidth = Scaled32(layout_.PageWidth, s);
-        layout_.CharWidth = Scaled(layout_.CharWidth, s);
-        layout_.LineHeight = Scaled(layout_.LineHeight, s);
-        pObj.SetHeight(layout_.PageHeight);
-        pObj.SetWidth(layout_.PageWidth);
-    }
-    PageTop = -layout_.PageHeight;
+    layout_.ScaledTopMargin = choices_.TopMargin;
+    layout_.ScaledBottomMargin = choices_.BottomMargin;
+    layout_.ScaledRightMargin = choices_.RightMargin;
+    layout_.ScaledLeftMargin = choices_.LeftMargin;
+    layout_.ScaledTimeColumn = choices_.TimeColumn;
+    pObj.SetHeight(layout_.PageHeight);
+    pObj.SetWidth(layout_.PageWidth);
     UsableHeight = layout_.PageHeight - layout_.ScaledTopMargin - layout_.ScaledBottomMargin;
     UsableWidth = layout_.PageWidth - layout_.ScaledLeftMargin - layout_.ScaledRightMargin;
     dateWidth_ = layout_.PageWidth - layout_.ScaledRightMargin - 6 * qint32{layout_.CharWidth} -
                  layout_.ScaledTimeColumn;
 
-    if (!sizeKnown || layout_.CharWidth <= 0 || layout_.LineHeight <= 0 || descriptionWidth_ <= 0 ||
+    if (pObj.FontSize() <= 0 || layout_.CharWidth <= 0 || layout_.LineHeight <= 0 || descriptionWidth_ <= 0 ||
         dateWidth_ <= 0 || UsableWidth <= 0 || UsableHeight < FewestLines * qint32{layout_.LineHeight}) {
         refusal_ = ReportRefusal{NoRoomText(), ReportTitle};
         return false;
@@ -137,7 +106,7 @@ bool ReportComposer::Prepare(Surface& pObj, bool isPrinting) {
     return true;
 }
 
-void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
+void ReportComposer::Compose(Surface& pObj) {
     const qint32 lineHeight = layout_.LineHeight;
     ReportDates dates(locale_);
     EntryDates entryDates(locale_);
@@ -147,8 +116,8 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
         ShortenUntilFits(pObj, HeadingPath, UsableWidth, true);
         HeadingPath = QDir::separator() + QStringLiteral("...") + HeadingPath.mid(4);
     }
-    HeadingPeriod = QStringLiteral("For the period ") + dates.ShortDate(state_.ReportStartDate) +
-                    QStringLiteral(" to ") + dates.ShortDate(state_.ReportEndDate);
+    HeadingPeriod = QStringLiteral("For the period ") + dates.ShortDate(choices_.ReportStartDate) +
+                    QStringLiteral(" to ") + dates.ShortDate(choices_.ReportEndDate);
     if (pObj.TextWidth(HeadingPeriod) > UsableWidth) {
         ShortenUntilFits(pObj, HeadingPeriod, UsableWidth, true);
         HeadingPeriod =
@@ -156,20 +125,19 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
     }
 
     PageNumber = 0;
-    StartNewPage(pObj, isPrinting);
+    StartNewPage(pObj);
 
     MultilineBox box;
     box.Destination(&pObj);
     box.LineDepth(lineHeight);
     // A description is never deeper than a page holds below its heading.
     const qint32 pageLines = (UsableHeight - HeadingLines * lineHeight) / lineHeight;
-    box.Lines(static_cast<qint16>(std::clamp<qint32>(state_.DescriptionLines, 1, pageLines)));
+    box.Lines(static_cast<qint16>(std::clamp<qint32>(choices_.DescriptionLines, 1, pageLines)));
     box.FieldWidth(descriptionWidth_);
 
-    SessionsInPeriod sessions = ReportPeriodSessions(state_);
+    SessionsInPeriod sessions = ReportPeriodSessions(state_, choices_);
     qint64 periodMinutes = 0;
-    for (qint16 k = 0; k <= state_.SelectedProjectCount; ++k) {
-        const qint64 projectNo = state_.SelectedProjects.at(static_cast<std::size_t>(k));
+    for (const qint64 projectNo : choices_.SelectedProjects) {
         const std::optional<ReportProject> project = FindReportProject(state_, projectNo);
         if (!project) {
             continue;
@@ -186,7 +154,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
         pObj.Print(LineText);
         pObj.SetFontBold(false);
         pageHasEntry_ = true;
-        Advance(pObj, isPrinting, lineHeight);
+        Advance(pObj, lineHeight);
 
         qint64 projectMinutes = 0;
         bool any = false;
@@ -201,7 +169,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
                 box.Text(memo);
                 const qint32 depth = std::max(box.Depth(), lineHeight);
                 if (ReportY + depth > PageBottom() && pageHasEntry_) {
-                    StartNewPage(pObj, isPrinting);
+                    StartNewPage(pObj);
                 }
                 box.x(layout_.ScaledLeftMargin);
                 box.Y(ReportY);
@@ -224,7 +192,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
             PrintAtRight(pObj, LineText);
             pObj.SetFontUnderline(false);
             pageHasEntry_ = true;
-            Advance(pObj, isPrinting, 2 * lineHeight);
+            Advance(pObj, 2 * lineHeight);
             projectMinutes += minutes;
         };
         sessions.ForEach(projectNo, [&](const ReportSession& session) {
@@ -238,7 +206,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
             pObj.CurrentX = layout_.ScaledLeftMargin;
             pObj.CurrentY = ReportY;
             pObj.Print(QStringLiteral("No sessions in this period for this project"));
-            Advance(pObj, isPrinting, lineHeight);
+            Advance(pObj, lineHeight);
             continue;
         }
         drawEntry(*pending, true);
@@ -252,7 +220,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
         pObj.SetFontUnderline(false);
         pObj.SetFontBold(false);
         periodMinutes += projectMinutes;
-        Advance(pObj, isPrinting, 2 * lineHeight);
+        Advance(pObj, 2 * lineHeight);
     }
 
     pObj.CurrentX = layout_.ScaledLeftMargin;
@@ -264,20 +232,18 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
     pObj.SetFontUnderline(false);
     pObj.SetFontBold(false);
 
-    if (isPrinting) {
-        pObj.EndDoc();
-    }
+    pObj.EndDoc();
 }
 
 qint32 ReportComposer::PageBottom() const {
-    return UsableHeight + layout_.ScaledTopMargin + PageTop;
+    return UsableHeight + layout_.ScaledTopMargin;
 }
 
-void ReportComposer::Advance(Surface& pObj, bool isPrinting, qint32 distance) {
+void ReportComposer::Advance(Surface& pObj, qint32 distance) {
     ReportY += distance;
     // The next line must end above the bottom margin, not merely begin there.
     if (ReportY + layout_.LineHeight > PageBottom()) {
-        StartNewPage(pObj, isPrinting);
+        StartNewPage(pObj);
     }
 }
 
@@ -295,37 +261,16 @@ void ReportComposer::PrintCentred(Surface& pObj, const QString& text) {
     pObj.Print(text);
 }
 
-void ReportComposer::StartNewPage(Surface& pObj, bool isPrinting) {
+void ReportComposer::StartNewPage(Surface& pObj) {
     const qint32 lineHeight = layout_.LineHeight;
-    if (isPrinting) {
-        if (PageTop < 0) {
-            PageTop = 0;
-        } else {
-            pObj.NewPage();
-            pObj.Print(QString());
-            pObj.SetFontName(state_.ReportFontName);
-            pObj.SetFontSize(state_.ReportFontSize);
-        }
-    } else {
-        if (PageNumber > 0) {
-            pObj.SetHeight(pObj.Height() + layout_.PageHeight);
-        }
-        PageTop += layout_.PageHeight;
-        // Down to the new page's top in whole lines of blanks, as printing blanks would go.
-        const qint64 target = qint64{layout_.PageHeight} * PageNumber;
-        const qint32 step = pObj.TextHeight(QStringLiteral(" "));
-        if (pObj.CurrentY < target) {
-            const qint64 lines = step > 0 ? (target - pObj.CurrentY + step - 1) / step : 0;
-            pObj.CurrentY =
-                step > 0 ? static_cast<qint32>(pObj.CurrentY + lines * step) : static_cast<qint32>(target);
-        }
-        pObj.CurrentX = layout_.ScaledLeftMargin;
-        if (PageNumber > 0) {
-            pObj.Line(10, pObj.CurrentY, layout_.PageWidth - 10, pObj.CurrentY, 0);
-        }
+    if (PageNumber > 0) {
+        // Every page is laid out from its own top; the surface decides where the next one stands.
+        pObj.NewPage();
+        pObj.SetFontName(choices_.ReportFontName);
+        pObj.SetFontSize(choices_.ReportFontSize);
     }
     ++PageNumber;
-    ReportY = layout_.ScaledTopMargin + PageTop;
+    ReportY = layout_.ScaledTopMargin;
     pObj.SetFontBold(true);
     PrintCentred(pObj, QStringLiteral("Horolan Report"));
     ReportY += lineHeight;

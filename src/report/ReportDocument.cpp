@@ -2,18 +2,19 @@
 
 #include <QPrinter>
 
-#include "app/AppState.h"
 #include "report/PrinterSurface.h"
+#include "report/ReportChoices.h"
 #include "report/ReportComposer.h"
 #include "report/ReportPrinter.h"
 
-ReportDocument::ReportDocument(AppState& state, ReportPrinter& printer, QLocale locale)
-    : state_(state), printer_(printer), locale_(std::move(locale)) {}
+ReportDocument::ReportDocument(AppState& state, ReportChoices& choices, ReportPrinter& printer,
+                               QLocale locale)
+    : state_(state), choices_(choices), printer_(printer), locale_(std::move(locale)) {}
 
 ReportDocument::~ReportDocument() = default;
 
 bool ReportDocument::HasSelection() const {
-    return state_.SelectedProjectCount >= 0;
+    return !choices_.SelectedProjects.empty();
 }
 
 QPrinter& ReportDocument::MeasuringPrinter() {
@@ -37,19 +38,19 @@ void ReportDocument::SelectPrinter(const QString& name) {
 
 const ReportLayout& ReportDocument::MeasureLines() {
     layout_ = ReportLayout{};
-    ReportComposer::MeasureLines(state_, MeasuringSurface(), layout_);
+    ReportComposer::MeasureLines(choices_, MeasuringSurface(), layout_);
     return layout_;
 }
 
 std::optional<ReportRefusal> ReportDocument::Compose(Surface& picture) {
-    ReportComposer composer(state_, MeasuringSurface(), locale_);
-    composer.Print_Report(picture, false);
+    ReportComposer composer(state_, choices_, MeasuringSurface(), locale_);
+    composer.Print_Report(picture);
     layout_ = composer.Layout();
     return composer.Refusal();
 }
 
 std::optional<ReportRefusal> ReportDocument::Print(Surface& printer) {
-    ReportComposer composer(state_, printer, locale_);
-    composer.Print_Report(printer, true);
+    ReportComposer composer(state_, choices_, printer, locale_);
+    composer.Print_Report(printer);
     return composer.Refusal();
 }

@@ -12,18 +12,24 @@ class QPrinter;
 class ReportPrinter;
 class Surface;
 struct AppState;
+struct ReportChoices;
 
 // The report as a document, apart from any window: what it covers and how its pages are set up
-// (read from the run's state), the printer it is measured on, and the layout of its latest
-// composition. The report window makes one; the preview and the print job work on it.
+// (the choices kept for the run), the database it reads, the printer it is measured on, and the
+// layout of its latest composition. The report window makes one; the preview and the print job
+// work on it.
 class ReportDocument {
   public:
-    ReportDocument(AppState& state, ReportPrinter& printer, QLocale locale = QLocale::system());
+    ReportDocument(AppState& state, ReportChoices& choices, ReportPrinter& printer,
+                   QLocale locale = QLocale::system());
     ~ReportDocument();
     ReportDocument(const ReportDocument&) = delete;
     ReportDocument& operator=(const ReportDocument&) = delete;
 
     AppState& State() const { return state_; }
+    // The projects and period it covers and how its pages are laid out; changed in place by the
+    // windows that set them.
+    ReportChoices& Choices() const { return choices_; }
     ReportPrinter& Printer() const { return printer_; }
     const QLocale& Locale() const { return locale_; }
     // True when at least one project is chosen.
@@ -47,6 +53,7 @@ class ReportDocument {
 
   private:
     AppState& state_;
+    ReportChoices& choices_;
     ReportPrinter& printer_;
     QLocale locale_;
     std::unique_ptr<QPrinter> measuringPrinter_;

@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "core/DateFormat.h"
+#include "report/ReportChoices.h"
 #include "report/ReportSessions.h"
 
 namespace ReportExport {
@@ -61,21 +62,21 @@ QString FirstField(const QString& field) {
     return NeedsQuotes(field) ? Quoted(field) : field;
 }
 
-void WriteLines(AppState& state, const QLocale& locale, const std::function<void(const QString&)>& out) {
+void WriteLines(AppState& state, const ReportChoices& choices, const QLocale& locale,
+                const std::function<void(const QString&)>& out) {
     ReportDates dates(locale);
     out(QStringLiteral("Horolan Report from Database ") + state.CurrentDatabase);
-    out(QStringLiteral("For the period ") + dates.ShortDate(state.ReportStartDate) + QStringLiteral(" to ") +
-        dates.ShortDate(state.ReportEndDate));
+    out(QStringLiteral("For the period ") + dates.ShortDate(choices.ReportStartDate) +
+        QStringLiteral(" to ") + dates.ShortDate(choices.ReportEndDate));
     out(QStringLiteral(
         "Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time"));
 
-    SessionsInPeriod sessions = ReportPeriodSessions(state);
+    SessionsInPeriod sessions = ReportPeriodSessions(state, choices);
     qint64 periodMinutes = 0;
     QString line;
     line.reserve(256);
     const QString noMemo;
-    for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
-        const qint64 projectNo = state.SelectedProjects.at(static_cast<std::size_t>(k));
+    for (const qint64 projectNo : choices.SelectedProjects) {
         const std::optional<ReportProject> project = FindReportProject(state, projectNo);
         if (!project) {
             continue;
@@ -116,7 +117,8 @@ void WriteLines(AppState& state, const QLocale& locale, const std::function<void
     out(QStringLiteral(" , , , , , , Total for billing period, ") + HoursAndMinutes(periodMinutes, u"0#"));
 }
 
-bool Save(AppState& state, const QString& path, const QLocale& locale, QString& reason) {
+bool Save(AppState& state, const ReportChoices& choices, const QString& path, const QLocale& locale,
+          QString& reason) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
@@ -128,7 +130,7 @@ bool Save(AppState& state, const QString& path, const QLocale& locale, QString& 
     constexpr qsizetype Chunk = 1 << 20;
     buffer.reserve(Chunk + 4096);
     bool written = true;
-    WriteLines(state, locale, [&](const QString& line) {
+    WriteLines(state, choices, locale, [&](const QString& line) {
         buffer += line.toUtf8();
         buffer += "\r\n";
         if (buffer.size() >= Chunk) {

@@ -3,8 +3,7 @@
 #include <QtGlobal>
 
 // What a composition measured and laid out: the steps of the report font, the sheet and the margins
-// as drawn (scaled where the surface took the font at another size). Kept by whoever ran the
-// composition; the preview scrolls by its steps.
+// in use. Kept by whoever ran the composition; the preview scrolls by its steps.
 struct ReportLayout {
     qint16 CharWidth = 0;
     qint16 LineHeight = 0;

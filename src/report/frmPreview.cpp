@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppState.h"
 #include "app/WaitCursor.h"
 #include "core/Dialogs.h"
 #include "core/NumberFormat.h"
@@ -24,9 +23,11 @@
 #include "report/PageSetup.h"
 #include "report/PictureSurface.h"
 #include "report/PreviewPicture.h"
+#include "report/ReportChoices.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPrintJob.h"
 #include "report/ReportPrinter.h"
+#include "report/ToolbarButton.h"
 
 namespace {
 
@@ -71,33 +72,24 @@ frmPreview::frmPreview(const WindowContext& context, ReportDocument& document, Q
 frmPreview::~frmPreview() = default;
 
 void frmPreview::BuildMenus() {
-    MenuBar = new QMenuBar(this);
-    MenuBar->setObjectName(QStringLiteral("MenuBar"));
-    const auto add = [this](QMenu* menu, const char* name, const char* text) {
-        QAction* action = menu->addAction(QString::fromLatin1(text));
+    const auto command = [this](const char* name, const char* text) {
+        auto* action = new QAction(QString::fromLatin1(text), this);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    QMenu* file = MenuBar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    mnuFont = add(file, "mnuFont", "&Font");
-    file->addSeparator();
-    mnuFilePageSetup = add(file, "mnuFilePageSetup", "P&age Setup");
-    mnuPrintSelect = add(file, "mnuPrintSelect", "&Select Printer");
-    mnuPrintPrint = add(file, "mnuPrintPrint", "&Print");
-    file->addSeparator();
-    mnuExit = add(file, "mnuExit", "&Exit");
-    QMenu* zoom = MenuBar->addMenu(QStringLiteral("&Zoom"));
-    zoom->setObjectName(QStringLiteral("mnuZoom"));
-    mnuZoom30 = add(zoom, "mnuZoom30", "&30%");
-    mnuZoom50 = add(zoom, "mnuZoom50", "&50%");
-    mnuZoom75 = add(zoom, "mnuZoom75", "&75%");
-    mnuZoom100 = add(zoom, "mnuZoom100", "&100%");
-    QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpHelp = add(help, "mnuHelpHelp", "&Help");
-    help->addSeparator();
-    mnuHelpAbout = add(help, "mnuHelpAbout", "&About");
+    mnuFont = command("mnuFont", "&Font");
+    mnuFilePageSetup = command("mnuFilePageSetup", "P&age Setup");
+    mnuPrintSelect = command("mnuPrintSelect", "&Select Printer");
+    mnuPrintPrint = command("mnuPrintPrint", "&Print");
+    mnuExit = command("mnuExit", "&Exit");
+    mnuZoom30 = command("mnuZoom30", "&30%");
+    mnuZoom50 = command("mnuZoom50", "&50%");
+    mnuZoom75 = command("mnuZoom75", "&75%");
+    mnuZoom100 = command("mnuZoom100", "&100%");
+    mnuHelpHelp = command("mnuHelpHelp", "&Help");
+    mnuHelpAbout = command("mnuHelpAbout", "&About");
+    // The toolbar's zoom goes round the four zooms; it has no menu entry.
+    ZoomNext = command("ZoomNext", "Zoom");
 
     connect(mnuFont, &QAction::triggered, this, &frmPreview::mnuFont_Click);
     connect(mnuFilePageSetup, &QAction::triggered, this, &frmPreview::mnuFilePageSetup_Click);
@@ -110,6 +102,25 @@ void frmPreview::BuildMenus() {
     connect(mnuZoom100, &QAction::triggered, this, [this] { ZoomTo(1.0f); });
     connect(mnuHelpHelp, &QAction::triggered, this, &frmPreview::mnuHelpHelp_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmPreview::mnuHelpAbout_Click);
+    connect(ZoomNext, &QAction::triggered, this, &frmPreview::ZoomStep);
+
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    QMenu* file = MenuBar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    file->addAction(mnuFont);
+    file->addSeparator();
+    file->addActions({mnuFilePageSetup, mnuPrintSelect, mnuPrintPrint});
+    file->addSeparator();
+    file->addAction(mnuExit);
+    QMenu* zoom = MenuBar->addMenu(QStringLiteral("&Zoom"));
+    zoom->setObjectName(QStringLiteral("mnuZoom"));
+    zoom->addActions({mnuZoom30, mnuZoom50, mnuZoom75, mnuZoom100});
+    QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->addAction(mnuHelpHelp);
+    help->addSeparator();
+    help->addAction(mnuHelpAbout);
 }
 
 void frmPreview::BuildToolbar() {
@@ -118,24 +129,12 @@ void frmPreview::BuildToolbar() {
     Toolbar1->setMovable(false);
     const int picture = static_cast<int>(std::lround(300.0 * logicalDpiX() / 1440.0));
     Toolbar1->setIconSize(QSize(picture, picture));
-    const struct {
-        const char* key;
-        const char* tip;
-        const char* picture;
-    } buttons[] = {
-        {"Font", "Font", "font"},       {"PageSetup", "Page Setup", "pageSetup"},
-        {"Zoom", "Zoom", "zoom"},       {"PrintSelect", "Printer Selection", "printSelect"},
-        {"Print", "Print", "dbReport"}, {"Help", "Help", "dbHelp"},
-    };
-    for (const auto& button : buttons) {
-        const QString key = QString::fromLatin1(button.key);
-        QAction* action =
-            Toolbar1->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.picture))),
-                                QString::fromLatin1(button.tip));
-        action->setObjectName(key);
-        action->setToolTip(QString::fromLatin1(button.tip));
-        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-    }
+    AddToolbarButton(*Toolbar1, *mnuFont, "Font", "Font", "font");
+    AddToolbarButton(*Toolbar1, *mnuFilePageSetup, "PageSetup", "Page Setup", "pageSetup");
+    AddToolbarButton(*Toolbar1, *ZoomNext, "Zoom", "Zoom", "zoom");
+    AddToolbarButton(*Toolbar1, *mnuPrintSelect, "PrintSelect", "Printer Selection", "printSelect");
+    AddToolbarButton(*Toolbar1, *mnuPrintPrint, "Print", "Print", "dbReport");
+    AddToolbarButton(*Toolbar1, *mnuHelpHelp, "Help", "Help", "dbHelp");
     // The seventh item, without texts, closes the row.
     Toolbar1->addSeparator();
 }
@@ -217,11 +216,10 @@ void frmPreview::ScaleSteps() {
 }
 
 void frmPreview::Load() {
-    AppState& state = context_.State;
     const WaitCursor wait;
     HScroll->setRange(0, 1);
     VScroll->setRange(0, 1);
-    zoom_ = UsableZoom(state.SavedZoom);
+    zoom_ = UsableZoom(document_.Choices().SavedZoom);
     picture_ = std::make_unique<PictureSurface>(document_.MeasuringPrinter());
     picture_->SetWidth(document_.MeasuringSurface().Width());
     picture_->SetHeight(document_.MeasuringSurface().Height());
@@ -334,9 +332,9 @@ void frmPreview::Activate() {
 }
 
 void frmPreview::WriteStatus() {
-    const AppState& state = context_.State;
-    SSPanel1->setText(QStringLiteral("Font: ") + state.ReportFontName + u' ' +
-                      FormatNumber(state.ReportFontSize, u"#0") + QStringLiteral("pt;  Scale: ") +
+    const ReportChoices& choices = document_.Choices();
+    SSPanel1->setText(QStringLiteral("Font: ") + choices.ReportFontName + u' ' +
+                      FormatNumber(choices.ReportFontSize, u"#0") + QStringLiteral("pt;  Scale: ") +
                       FormatNumber(zoom_, u"#0%"));
 }
 
@@ -389,24 +387,7 @@ void frmPreview::done(int result) {
     QDialog::done(result);
 }
 
-void frmPreview::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("Font")) {
-        mnuFont_Click();
-    } else if (key == QLatin1String("PageSetup")) {
-        mnuFilePageSetup_Click();
-    } else if (key == QLatin1String("Zoom")) {
-        ZoomStep();
-    } else if (key == QLatin1String("PrintSelect")) {
-        mnuPrintSelect_Click();
-    } else if (key == QLatin1String("Print")) {
-        mnuPrintPrint_Click();
-    } else if (key == QLatin1String("Help")) {
-        mnuHelpHelp_Click();
-    }
-}
-
 void frmPreview::ZoomTo(float zoom) {
-    AppState& state = context_.State;
     zoom_ = zoom;
     // The display list is at the printer's size: a new zoom only shows it at another scale.
     ScaleSteps();
@@ -416,7 +397,7 @@ void frmPreview::ZoomTo(float zoom) {
     HScroll->setValue(static_cast<int>(RoundHalfEven((HScroll->minimum() + HScroll->maximum()) / 2.0)));
     VScroll->setValue(VScroll->minimum());
     WriteStatus();
-    state.SavedZoom = zoom_;
+    document_.Choices().SavedZoom = zoom_;
 }
 
 void frmPreview::ZoomStep() {
@@ -433,12 +414,13 @@ void frmPreview::ZoomStep() {
 }
 
 void frmPreview::mnuFont_Click() {
-    AppState& state = context_.State;
+    ReportChoices& choices = document_.Choices();
     const std::optional<FontChoice> chosen = context_.Dialog.ChooseFont(
-        FontChoice{state.ReportFontName, static_cast<double>(state.ReportFontSize)});
+        FontChoice{choices.ReportFontName, static_cast<double>(choices.ReportFontSize)});
     if (chosen) {
-        state.ReportFontName = chosen->Name;
-        state.ReportFontSize = static_cast<qint16>(std::clamp<qint64>(RoundHalfEven(chosen->Size), 1, 32767));
+        choices.ReportFontName = chosen->Name;
+        choices.ReportFontSize =
+            static_cast<qint16>(std::clamp<qint64>(RoundHalfEven(chosen->Size), 1, 32767));
     }
     Render();
     WriteStatus();
@@ -447,7 +429,7 @@ void frmPreview::mnuFont_Click() {
 
 void frmPreview::mnuFilePageSetup_Click() {
     {
-        PageSetup setup(context_, document_.MeasuringSurface(), this);
+        PageSetup setup(context_, document_.Choices(), document_.MeasuringSurface(), this);
         context_.Dialog.ShowModal(setup);
     }
     Render();

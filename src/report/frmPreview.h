@@ -36,7 +36,6 @@ class frmPreview : public QDialog {
     // Sets the scroll bars' ranges and steps from the frame, the picture and the scroll steps.
     void ScrollParameters();
 
-    void Toolbar1_ButtonClick(const QString& key);
     void mnuFont_Click();
     void mnuFilePageSetup_Click();
     void mnuPrintSelect_Click();
@@ -70,6 +69,7 @@ class frmPreview : public QDialog {
     QAction* mnuZoom100;
     QAction* mnuHelpHelp;
     QAction* mnuHelpAbout;
+    QAction* ZoomNext;
     QToolBar* Toolbar1;
     QFrame* Line1;
     QFrame* Line2;

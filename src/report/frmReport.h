@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QToolBar;
 class ReportDocument;
+struct ReportChoices;
 
 // Where the user chooses what a report covers, one or more projects and a period of days, and from
 // where it is previewed, saved as text or printed. It stands in for the main window (see StandIn).
@@ -24,13 +25,13 @@ class frmReport : public QDialog {
     Q_OBJECT
 
   public:
-    explicit frmReport(const WindowContext& context, QWidget* parent = nullptr);
+    // The projects, period and layout are chosen into the run's report choices.
+    frmReport(const WindowContext& context, ReportChoices& choices, QWidget* parent = nullptr);
     ~frmReport() override;
 
     // The report this window chooses the projects and period of; previewed and printed from it.
     ReportDocument& Document() { return *document_; }
 
-    void Toolbar1_ButtonClick(const QString& key);
     void mnuPreview_Click();
     void mnuSave_Click();
     void mnuPrint_Click();
@@ -79,6 +80,7 @@ class frmReport : public QDialog {
     void ShowFocusColour(bool focused);
 
     WindowContext context_;
+    ReportChoices& choices_;
     StandIn standIn_;      // for the main window
     bool placed_ = false;  // centred at its first showing, then where the user leaves it
     bool settingCalendar_ = false;

@@ -39,10 +39,9 @@ TEST(DisplayList, FilesEveryItemUnderThePageItStandsOn) {
     PictureSurface picture(device);
     printer.SetWidth(11906);
     printer.SetHeight(16838);
-    ReportComposer composer(h.State, printer);
-    composer.SetPictureScale(0.5f);
+    ReportComposer composer(h.State, h.Choices, printer);
     picture.Cls();
-    ASSERT_TRUE(composer.Print_Report(picture, false));
+    ASSERT_TRUE(composer.Print_Report(picture));
 
     const DisplayList& list = picture.List();
     ASSERT_GE(list.PageCount(), 3);
@@ -69,9 +68,8 @@ TEST(DisplayList, PaintsOnlyThePagesInTheExposedPart) {
     PictureSurface picture(device);
     printer.SetWidth(11906);
     printer.SetHeight(16838);
-    ReportComposer composer(h.State, printer);
-    composer.SetPictureScale(0.5f);
-    ASSERT_TRUE(composer.Print_Report(picture, false));
+    ReportComposer composer(h.State, h.Choices, printer);
+    ASSERT_TRUE(composer.Print_Report(picture));
     const DisplayList& list = picture.List();
 
     // The middle of page 2, at 96 dots to the inch.

@@ -27,7 +27,7 @@ TEST(Document, GivesItsRefusalsBackForTheWindowToShow) {
          }},
         {"no room for the dates",
          [](ReportHarness& h) {
-             h.State.RightMargin = 5000;
+             h.Choices.RightMargin = 5000;
              return ReportComposer::NoRoomText();
          }},
         {"the store failing", [](ReportHarness& h) { return ReportComposer::FailedText(h.CloseStore()); }},
@@ -57,12 +57,12 @@ TEST(Document, KeepsTheLayoutOfItsCompositionWhilePrintingLeavesItAlone) {
     const ReportLayout composed = document.Layout();
     EXPECT_EQ(composed.PageHeight, document.MeasuringSurface().Height());
     EXPECT_EQ(composed.PageWidth, document.MeasuringSurface().Width());
-    EXPECT_EQ(composed.ScaledLeftMargin, h.State.LeftMargin);
-    EXPECT_EQ(composed.ScaledTimeColumn, h.State.TimeColumn);
+    EXPECT_EQ(composed.ScaledLeftMargin, h.Choices.LeftMargin);
+    EXPECT_EQ(composed.ScaledTimeColumn, h.Choices.TimeColumn);
     ASSERT_GT(composed.LineHeight, 0);
 
     // A print on a sheet of its own, in another font, measures there and keeps nothing.
-    h.State.ReportFontSize = 20;
+    h.Choices.ReportFontSize = 20;
     RecordingSurface printer(11906, 30000);
     ASSERT_FALSE(document.Print(printer).has_value());
     EXPECT_TRUE(printer.Log.contains(QStringLiteral("enddoc")));
