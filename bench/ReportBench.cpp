@@ -47,6 +47,7 @@
 #include "report/PreviewPicture.h"
 #include "report/PrinterSurface.h"
 #include "report/RecordingSurface.h"
+#include "report/ReportChoices.h"
 #include "report/ReportComposer.h"
 #include "report/ReportExport.h"
 #include "report/ReportPrinter.h"
@@ -162,14 +163,14 @@ bool SqliteProcess(const QString& program, const QString& path, DateTime from, D
            sqlite.exitCode() == 0;
 }
 
-void ChooseEveryProject(AppState& state) {
-    state.SelectedProjects.clear();
+ReportChoices ChooseEveryProject(AppState& state) {
+    ReportChoices choices;
     state.ProjectsRS->SetIndex(QStringLiteral("ProjectTitle"));
     for (state.ProjectsRS->MoveFirst(); !state.ProjectsRS->IsEOF(); state.ProjectsRS->MoveNext()) {
-        state.SelectedProjects.push_back(
+        choices.SelectedProjects.push_back(
             static_cast<qint32>(state.ProjectsRS->Field(QStringLiteral("ProjectNo")).ToLong()));
     }
-    state.SelectedProjectCount = static_cast<qint16>(state.SelectedProjects.size() - 1);
+    return choices;
 }
 
 // A file's first and last days of sessions and its number of sessions.
@@ -194,9 +195,9 @@ FileSpan SpanOf(AppState& state) {
 }
 
 // The export's lines as the file receives them, UTF-8, written nowhere.
-qint64 ExportLines(AppState& state) {
+qint64 ExportLines(AppState& state, const ReportChoices& choices) {
     qint64 bytes = 0;
-    ReportExport::WriteUtf8Lines(state, QLocale::system(),
+    ReportExport::WriteUtf8Lines(state, choices, QLocale::system(),
                                  [&](QByteArrayView line) { bytes += line.size(); });
     return bytes;
 }
@@ -210,7 +211,7 @@ void WaitForPaint(const PreviewPicture& picture, int paintsBefore) {
 }
 
 // The preview window on the state's period, as the user opens it from the report window.
-void MeasurePreview(AppState& state, Dialogs& dialogs) {
+void MeasurePreview(AppState& state, ReportChoices& choices, Dialogs& dialogs) {
     MemorySettingsStore settings;
     SystemClock clock;
     QuietMainWindow main;
@@ -221,9 +222,9 @@ void MeasurePreview(AppState& state, Dialogs& dialogs) {
     const qint64 before = Memory("VmRSS:");
     const double cpuBefore = OwnCpu();
     const Stopwatch opening;
-    frmReport report(context);
+    frmReport report(context, choices);
     report.listProject->selectAll();
-    frmPreview preview(context, report);
+    frmPreview preview(context, report.Document(), &report);
     preview.show();
     WaitForPaint(*preview.Preview, 0);
     const double opened = opening.Seconds();
@@ -296,12 +297,12 @@ YearFigures MeasureYear(const QString& path, DateTime from, DateTime to, int run
     }
     AppState state;
     state.OpenDatabaseAndTables(path);
-    ChooseEveryProject(state);
-    state.ReportStartDate = from;
-    state.ReportEndDate = to;
+    ReportChoices choices = ChooseEveryProject(state);
+    choices.ReportStartDate = from;
+    choices.ReportEndDate = to;
     sqlite3* raw = state.CurrentDb->SharedConnection()->Handle();
-    ExportLines(state);  // warm the cache
-    figures.Export = MedianOf(runs, [&] { ExportLines(state); });
+    ExportLines(state, choices);  // warm the cache
+    figures.Export = MedianOf(runs, [&] { ExportLines(state, choices); });
     figures.Range = MedianOf(runs, [&] { RangeQuery(raw, from, to); });
     state.CloseDatabase();
     return figures;
@@ -361,13 +362,13 @@ void AddYearRows(std::vector<BenchRow>& rows, const QString& which, const YearFi
 void MeasureExportAll(std::vector<BenchRow>& rows, const QString& path, const QString& folder) {
     AppState state;
     state.OpenDatabaseAndTables(path);
-    ChooseEveryProject(state);
+    ReportChoices choices = ChooseEveryProject(state);
     const FileSpan span = SpanOf(state);
-    state.ReportStartDate = span.First;
-    state.ReportEndDate = span.Last;
+    choices.ReportStartDate = span.First;
+    choices.ReportEndDate = span.Last;
     const QString exportPath = folder + QStringLiteral("/all.txt");
     QString reason;
-    ReportExport::Save(state, exportPath, QLocale::system(), reason);  // warm the cache
+    ReportExport::Save(state, choices, exportPath, QLocale::system(), reason);  // warm the cache
     const qint64 rssBefore = Memory("VmRSS:");
     {
         // Counts the peak again from here.
@@ -376,7 +377,8 @@ void MeasureExportAll(std::vector<BenchRow>& rows, const QString& path, const QS
             reset.write("5");
         }
     }
-    const Timed all = MedianOf(3, [&] { ReportExport::Save(state, exportPath, QLocale::system(), reason); });
+    const Timed all =
+        MedianOf(3, [&] { ReportExport::Save(state, choices, exportPath, QLocale::system(), reason); });
     const qint64 peakGrowth = Memory("VmHWM:") - rssBefore;
     rows.push_back(
         {QStringLiteral("export all %1 sessions of the %2").arg(span.Sessions).arg(span.Label()),
@@ -454,10 +456,10 @@ int main(int argc, char* argv[]) {
         if (window) {
             AppState state;
             state.OpenDatabaseAndTables(path);
-            ChooseEveryProject(state);
-            state.ReportStartDate = periodGiven ? day(1) : yearFrom;
-            state.ReportEndDate = periodGiven ? day(2) : span.Last;
-            MeasurePreview(state, dialogs);
+            ReportChoices choices = ChooseEveryProject(state);
+            choices.ReportStartDate = periodGiven ? day(1) : yearFrom;
+            choices.ReportEndDate = periodGiven ? day(2) : span.Last;
+            MeasurePreview(state, choices, dialogs);
             state.CloseDatabase();
             return 0;
         }
@@ -506,10 +508,10 @@ int main(int argc, char* argv[]) {
 
         AppState state;
         state.OpenDatabaseAndTables(path);
-        ChooseEveryProject(state);
+        ReportChoices choices = ChooseEveryProject(state);
         // The composition of the period asked for (the last year by default).
-        state.ReportStartDate = periodGiven ? day(1) : yearFrom;
-        state.ReportEndDate = periodGiven ? day(2) : span.Last;
+        choices.ReportStartDate = periodGiven ? day(1) : yearFrom;
+        choices.ReportEndDate = periodGiven ? day(2) : span.Last;
         QPrinter measuring(QPrinter::HighResolution);
         measuring.setOutputFormat(QPrinter::PdfFormat);
         measuring.setFullPage(true);
@@ -517,8 +519,8 @@ int main(int argc, char* argv[]) {
         {
             RecordingSurface printer;
             const Stopwatch watch;
-            ReportComposer composer(state, dialogs, printer);
-            composer.Print_Report(printer, true);
+            ReportComposer composer(state, choices, printer);
+            composer.Print_Report(printer);
             const double seconds = watch.Seconds();
             pages = composer.PageNumber;
             rows.push_back(
@@ -535,10 +537,9 @@ int main(int argc, char* argv[]) {
             PrinterSurface printer(measuring);
             PictureSurface picture(measuring);
             // The preview lays the report out at the printer's size and shows it at the zoom.
-            state.ZoomFactor = 1.0f;
             const Stopwatch watch;
-            ReportComposer composer(state, dialogs, printer);
-            composer.Print_Report(picture, false);
+            ReportComposer composer(state, choices, printer);
+            composer.Print_Report(picture);
             const double seconds = watch.Seconds();
             const qint64 grown = Memory("VmRSS:") - before;
             const qint32 shown = composer.PageNumber;
@@ -562,8 +563,8 @@ int main(int argc, char* argv[]) {
             qint32 printed = 0;
             const Timed print = MedianOf(3, [&] {
                 PrinterSurface printer(pdf);
-                ReportComposer composer(state, dialogs, printer);
-                composer.Print_Report(printer, true);
+                ReportComposer composer(state, choices, printer);
+                composer.Print_Report(printer);
                 printed = composer.PageNumber;
             });
             rows.push_back({QStringLiteral("print %1 pages to PDF").arg(printed),

@@ -12,6 +12,7 @@
 #include "kit/MainWindowControls.h"
 #include "kit/MainWindowRoutines.h"
 #include "kit/WindowContext.h"
+#include "report/ReportChoices.h"
 #include "report/ReportPrinter.h"
 
 class Clock;
@@ -80,6 +81,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void SetMainWindowVisible(bool visible) override;
     // What the windows this one opens are built with.
     WindowContext ChildContext();
+    // What the report window chose last and the report layout, read at start-up, written at exit.
+    ReportChoices& Report() { return report_; }
 
     // The file dialog that New, Open and Copy show.
     FileDialogSetup DatabaseFileDialog() const;
@@ -218,6 +221,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     Clock& clock_;
     // The printer reports go to for the rest of the run.
     ReportPrinter printer_;
+    // The report's projects, period and layout for the rest of the run.
+    ReportChoices report_;
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
     bool descriptionFailureTold_ = false;  // the warning shows until a description write succeeds again

@@ -67,7 +67,7 @@ void frmMain::mnuFileprint_Click() {
         Tell(dialogs_, QStringLiteral("No projects to report"), QStringLiteral("Horolan Report"));
         return;
     }
-    frmReport report(ChildContext(), this);
+    frmReport report(ChildContext(), report_, this);
     dialogs_.ShowModal(report);
 }
 

@@ -22,7 +22,7 @@ void frmMain::Load() {
     state_.StartingUp = true;
     state_.IgnoreLogInClick = false;
     CentreOnScreen();
-    state_.ReportStartDate = DateTime::FromSerialDay(-657434);  // no report period chosen yet in this run
+    report_.ReportStartDate = ReportChoices::NoPeriodYet;
     state_.IsLogging = false;
     comLogIn->setEnabled(true);
 
@@ -96,16 +96,16 @@ void frmMain::Load() {
 }
 
 void frmMain::ReadLayoutSettings() {
-    state_.ReportFontSize = settings_.ReadInt16(S::StartUp, S::FontSize, S::DefaultFontSize);
-    state_.ReportFontName = settings_.Read(S::StartUp, S::FontName, S::DefaultFontName);
-    state_.LeftMargin = settings_.ReadInt16(S::StartUp, S::LeftMargin, S::DefaultMargin);
-    state_.RightMargin = settings_.ReadInt16(S::StartUp, S::RightMargin, S::DefaultMargin);
-    state_.TopMargin = settings_.ReadInt16(S::StartUp, S::TopMargin, S::DefaultMargin);
-    state_.BottomMargin = settings_.ReadInt16(S::StartUp, S::BottomMargin, S::DefaultMargin);
-    state_.TimeColumn = settings_.ReadInt16(S::StartUp, S::ColumnPlace, S::DefaultColumnPlace);
-    state_.DescriptionLines = settings_.ReadInt16(S::StartUp, S::MemoBox, S::DefaultMemoBox);
-    state_.MarginUnits = settings_.ReadInt16(S::StartUp, S::Units, S::DefaultUnits);
-    state_.SavedZoom = settings_.ReadSingle(S::StartUp, S::Zoom, S::DefaultZoom);
+    report_.ReportFontSize = settings_.ReadInt16(S::StartUp, S::FontSize, S::DefaultFontSize);
+    report_.ReportFontName = settings_.Read(S::StartUp, S::FontName, S::DefaultFontName);
+    report_.LeftMargin = settings_.ReadInt16(S::StartUp, S::LeftMargin, S::DefaultMargin);
+    report_.RightMargin = settings_.ReadInt16(S::StartUp, S::RightMargin, S::DefaultMargin);
+    report_.TopMargin = settings_.ReadInt16(S::StartUp, S::TopMargin, S::DefaultMargin);
+    report_.BottomMargin = settings_.ReadInt16(S::StartUp, S::BottomMargin, S::DefaultMargin);
+    report_.TimeColumn = settings_.ReadInt16(S::StartUp, S::ColumnPlace, S::DefaultColumnPlace);
+    report_.DescriptionLines = settings_.ReadInt16(S::StartUp, S::MemoBox, S::DefaultMemoBox);
+    report_.MarginUnits = settings_.ReadInt16(S::StartUp, S::Units, S::DefaultUnits);
+    report_.SavedZoom = settings_.ReadSingle(S::StartUp, S::Zoom, S::DefaultZoom);
 }
 
 void frmMain::Timer1_Timer() {
@@ -143,16 +143,16 @@ void frmMain::Form_Unload() {
 
 void frmMain::WriteSettings() {
     settings_.Write(S::StartUp, S::CurrentDatabase, state_.CurrentDatabase);
-    settings_.WriteNumber(S::StartUp, S::FontSize, state_.ReportFontSize);
-    settings_.Write(S::StartUp, S::FontName, state_.ReportFontName);
-    settings_.WriteNumber(S::StartUp, S::LeftMargin, state_.LeftMargin);
-    settings_.WriteNumber(S::StartUp, S::RightMargin, state_.RightMargin);
-    settings_.WriteNumber(S::StartUp, S::TopMargin, state_.TopMargin);
-    settings_.WriteNumber(S::StartUp, S::BottomMargin, state_.BottomMargin);
-    settings_.WriteNumber(S::StartUp, S::ColumnPlace, state_.TimeColumn);
-    settings_.WriteNumber(S::StartUp, S::MemoBox, state_.DescriptionLines);
-    settings_.WriteNumber(S::StartUp, S::Units, state_.MarginUnits);
-    settings_.WriteSingle(S::StartUp, S::Zoom, state_.SavedZoom);
+    settings_.WriteNumber(S::StartUp, S::FontSize, report_.ReportFontSize);
+    settings_.Write(S::StartUp, S::FontName, report_.ReportFontName);
+    settings_.WriteNumber(S::StartUp, S::LeftMargin, report_.LeftMargin);
+    settings_.WriteNumber(S::StartUp, S::RightMargin, report_.RightMargin);
+    settings_.WriteNumber(S::StartUp, S::TopMargin, report_.TopMargin);
+    settings_.WriteNumber(S::StartUp, S::BottomMargin, report_.BottomMargin);
+    settings_.WriteNumber(S::StartUp, S::ColumnPlace, report_.TimeColumn);
+    settings_.WriteNumber(S::StartUp, S::MemoBox, report_.DescriptionLines);
+    settings_.WriteNumber(S::StartUp, S::Units, report_.MarginUnits);
+    settings_.WriteSingle(S::StartUp, S::Zoom, report_.SavedZoom);
     settings_.Write(S::StartUp, S::Project, ProjectList->currentText());
     settings_.Sync();
     CheckSettingsKept();

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <memory>
-#include <vector>
 
 #include "core/DateTime.h"
 #include "db/Database.h"
@@ -27,32 +26,8 @@ struct AppState {
     std::unique_ptr<TableRecordset> SessionsRS;
     QString CurrentDatabase = NoCurrentDatabase;
     qint32 LogProjectNo = 0;
-    std::vector<qint32> SelectedProjects;
-    qint16 SelectedProjectCount = -1;
-    qint16 ReportFontSize = 10;
-    QString ReportFontName = QStringLiteral("Arial");
-    qint16 ScaledLeftMargin = 0;
-    qint16 ScaledRightMargin = 0;
-    qint16 ScaledTopMargin = 0;
-    qint16 ScaledBottomMargin = 0;
-    qint16 TimeColumn = 6500;
-    qint16 ScaledTimeColumn = 0;
-    qint16 CharWidth = 0;
-    qint16 LineHeight = 0;
-    qint32 PageHeight = 0;
-    qint32 PageWidth = 0;
-    qint16 TopMargin = 1440;
-    qint16 BottomMargin = 1440;
-    qint16 LeftMargin = 1440;
-    qint16 RightMargin = 1440;
-    float ZoomFactor = 0.5f;
     bool SplashMode = false;
-    qint16 MarginUnits = 0;
-    qint16 DescriptionLines = 5;
-    float SavedZoom = 0.5f;
     bool StartingUp = false;
-    DateTime ReportEndDate;
-    DateTime ReportStartDate = DateTime::FromSerialDay(-657434);
     bool IgnoreLogInClick = false;
 
     // Closes the three recordsets and the database, in that order, and clears the handles.

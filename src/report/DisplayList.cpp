@@ -78,8 +78,11 @@ qint64 DisplayList::Paint(QPainter& painter, const QRect& exposed, double pixels
     for (qint32 p = from; p <= to; ++p) {
         const Page& page = pages_[static_cast<std::size_t>(p)];
         for (const Rule& rule : page.Rules) {
-            painter.setPen(
+            // Colours are kept as 0xBBGGRR; a rule is 15 twips thick, never thinner than a dot.
+            QPen pen(
                 QColor::fromRgb(rule.Colour & 0xFF, (rule.Colour >> 8) & 0xFF, (rule.Colour >> 16) & 0xFF));
+            pen.setWidthF(std::max(1.0, 15 * pixelsPerTwip));
+            painter.setPen(pen);
             painter.drawLine(QPointF(rule.X1 * pixelsPerTwip, rule.Y1 * pixelsPerTwip),
                              QPointF(rule.X2 * pixelsPerTwip, rule.Y2 * pixelsPerTwip));
             ++painted;

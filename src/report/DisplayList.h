@@ -41,7 +41,8 @@ class DisplayList {
     const SurfaceFont& FontOf(const Text& text) const { return fonts_[text.Font]; }
 
     // Paints the items that fall in `exposed` (pixels of the picture), at `pixelsPerTwip`, black on
-    // the painter's background. Gives the number of items painted.
+    // the painter's background: the one routine for the preview's widget and the printer's sheet.
+    // Gives the number of items painted.
     qint64 Paint(QPainter& painter, const QRect& exposed, double pixelsPerTwip) const;
 
   private:

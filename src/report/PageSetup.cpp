@@ -13,6 +13,7 @@
 #include "kit/AppState.h"
 #include "kit/TwipsLayout.h"
 #include "report/PageSetupValues.h"
+#include "report/ReportChoices.h"
 #include "report/ReportRoom.h"
 
 namespace V = PageSetupValues;
@@ -23,8 +24,9 @@ const QString Title = QStringLiteral("Horolan Page Setup");
 
 }  // namespace
 
-PageSetup::PageSetup(const WindowContext& context, Surface& printer, QWidget* parent, const QLocale& locale)
-    : QDialog(parent), context_(context), printer_(printer), locale_(locale) {
+PageSetup::PageSetup(const WindowContext& context, ReportChoices& choices, Surface& printer, QWidget* parent,
+                     const QLocale& locale)
+    : QDialog(parent), context_(context), choices_(choices), printer_(printer), locale_(locale) {
     setObjectName(QStringLiteral("PageSetup"));
     setWindowTitle(Title);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -79,9 +81,8 @@ PageSetup::PageSetup(const WindowContext& context, Surface& printer, QWidget* pa
     connect(SSCommand1, &QPushButton::clicked, this, &PageSetup::SSCommand1_Click);
 
     // Loading: the unit shown, its option (which shows the lengths), and the description lines.
-    AppState& state = context_.State;
-    twipsPerUnit_ = state.MarginUnits != 0 ? V::TwipsPerInch : V::TwipsPerCm;
-    const int unit = state.MarginUnits != 0 ? 1 : 0;
+    twipsPerUnit_ = choices_.MarginUnits != 0 ? V::TwipsPerInch : V::TwipsPerCm;
+    const int unit = choices_.MarginUnits != 0 ? 1 : 0;
     Units[unit]->setChecked(true);
     Units_Click(unit);
     Calculate();
@@ -89,13 +90,12 @@ PageSetup::PageSetup(const WindowContext& context, Surface& printer, QWidget* pa
 }
 
 std::array<PageSetup::Box, 6> PageSetup::Boxes() {
-    AppState& state = context_.State;
-    return {Box{0, txtTMargin, lblTMargin, &state.TopMargin, false},
-            Box{1, txtBMargin, lblBMargin, &state.BottomMargin, false},
-            Box{2, txtLMargin, lblLMargin, &state.LeftMargin, false},
-            Box{3, txtRMargin, lblRMargin, &state.RightMargin, false},
-            Box{4, txtCol, lblCol, &state.TimeColumn, false},
-            Box{5, txtLines, lblLines, &state.DescriptionLines, true}};
+    return {Box{0, txtTMargin, lblTMargin, &choices_.TopMargin, false},
+            Box{1, txtBMargin, lblBMargin, &choices_.BottomMargin, false},
+            Box{2, txtLMargin, lblLMargin, &choices_.LeftMargin, false},
+            Box{3, txtRMargin, lblRMargin, &choices_.RightMargin, false},
+            Box{4, txtCol, lblCol, &choices_.TimeColumn, false},
+            Box{5, txtLines, lblLines, &choices_.DescriptionLines, true}};
 }
 
 void PageSetup::PlaceControls() {
@@ -147,7 +147,7 @@ std::optional<qint16> PageSetup::Reading(const Box& box) const {
 }
 
 void PageSetup::Units_Click(int index) {
-    context_.State.MarginUnits = static_cast<qint16>(index);
+    choices_.MarginUnits = static_cast<qint16>(index);
     twipsPerUnit_ = index == 0 ? V::TwipsPerCm : V::TwipsPerInch;
     Calculate();
 }
@@ -168,7 +168,6 @@ void PageSetup::Refuse(const Box& box, const QString& text) {
 }
 
 bool PageSetup::ReadBack() {
-    AppState& state = context_.State;
     const std::array<Box, 6> boxes = Boxes();
     const QString unit = twipsPerUnit_ == V::TwipsPerCm ? tr("cm") : tr("inches");
     const auto linesRefusal = [&](const Box& box, qint32 most) {
@@ -188,7 +187,7 @@ bool PageSetup::ReadBack() {
         values[box.Index] = value ? *value : V::MostLines + 1;
     }
     const ReportRoom room =
-        ReportRoom::Measure(printer_, state.ReportFontName, state.ReportFontSize, locale_);
+        ReportRoom::Measure(printer_, choices_.ReportFontName, choices_.ReportFontSize, locale_);
     if (const auto unusable = V::FirstUnusable(values, room, typed)) {
         const Box& box = boxes[static_cast<std::size_t>(unusable->first)];
         const V::Range range = unusable->second;
@@ -206,7 +205,7 @@ bool PageSetup::ReadBack() {
     for (const Box& box : boxes) {
         *box.Field = static_cast<qint16>(values[box.Index]);
     }
-    state.MarginUnits = Units[0]->isChecked() ? 0 : 1;
+    choices_.MarginUnits = Units[0]->isChecked() ? 0 : 1;
     return true;
 }
 

@@ -12,18 +12,19 @@ class QPushButton;
 class QRadioButton;
 class QGroupBox;
 class Surface;
+struct ReportChoices;
 
 // Sets the report's four margins, the place of the time column and the most lines of a session's
-// description, shown in centimetres or inches. Each change typed is stored in the shared state at
-// once, in twips; a value only shown (on opening, or in another unit) stores nothing. Closing reads
+// description, shown in centimetres or inches. Each change typed is stored in the report's choices
+// at once, in twips; a value only shown (on opening, or in another unit) stores nothing. Closing reads
 // every box again and refuses a value that cannot be stored or that the report, measured on the
 // printer given, cannot be laid out with.
 class PageSetup : public QDialog {
     Q_OBJECT
 
   public:
-    PageSetup(const WindowContext& context, Surface& printer, QWidget* parent = nullptr,
-              const QLocale& locale = QLocale::system());
+    PageSetup(const WindowContext& context, ReportChoices& choices, Surface& printer,
+              QWidget* parent = nullptr, const QLocale& locale = QLocale::system());
 
     // Writes the five lengths into their boxes in the unit shown.
     void Calculate();
@@ -75,6 +76,7 @@ class PageSetup : public QDialog {
     void PlaceControls();
 
     WindowContext context_;
+    ReportChoices& choices_;
     Surface& printer_;
     QLocale locale_;
     std::array<Shown, 6> shown_;

@@ -15,6 +15,10 @@ void PictureSurface::SetHeight(qint32 twips) {
     height_ = twips;
 }
 
+void PictureSurface::NewPage() {
+    StackNextSheet(list_.PageHeight());
+}
+
 void PictureSurface::Cls() {
     Surface::Cls();
     list_.Clear();

@@ -19,6 +19,8 @@ class PictureSurface final : public Surface {
     // by which the items are filed.
     void SetHeight(qint32 twips) override;
     void SetWidth(qint32 twips) override { width_ = twips; }
+    // The next sheet stands below the last, parted by a rule.
+    void NewPage() override;
     void Cls() override;
 
     const DisplayList& List() const { return list_; }

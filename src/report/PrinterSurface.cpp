@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 #include <QPrinter>
-#include <cmath>
+#include <QRect>
+#include <climits>
 
 #include "core/NumberFormat.h"
 
@@ -17,6 +18,7 @@ PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer), measure_(
     const QRectF sheet = printer.paperRect(QPrinter::Point);
     width_ = static_cast<qint32>(RoundHalfEven(sheet.width() * 20.0));
     height_ = static_cast<qint32>(RoundHalfEven(sheet.height() * 20.0));
+    sheet_.SetPageHeight(height_);
 }
 
 PrinterSurface::~PrinterSurface() {
@@ -41,14 +43,17 @@ void PrinterSurface::Begin() {
 
 void PrinterSurface::Line(qint32 x1, qint32 y1, qint32 x2, qint32 y2, quint32 colour) {
     Begin();
-    QPen pen(QColor::fromRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-    pen.setWidthF(std::max(1.0, Dots(15)));
-    painter_.setPen(pen);
-    painter_.drawLine(QPointF(Dots(x1), Dots(y1)), QPointF(Dots(x2), Dots(y2)));
+    sheet_.AddRule(x1, y1, x2, y2, colour);
+}
+
+void PrinterSurface::PaintSheet() {
+    sheet_.Paint(painter_, QRect(0, 0, INT_MAX / 2, INT_MAX / 2), 1.0 / measure_.TwipsPerPixel());
+    sheet_.Clear();
 }
 
 void PrinterSurface::NewPage() {
     Begin();
+    PaintSheet();
     if (!printer_.newPage()) {
         throw SurfaceError(Tr("the printer could not start a new page"));
     }
@@ -56,6 +61,7 @@ void PrinterSurface::NewPage() {
 
 void PrinterSurface::EndDoc() {
     Begin();
+    PaintSheet();
     ended_ = true;
     if (!painter_.end()) {
         throw SurfaceError(Tr("the printer could not finish the document"));
@@ -63,6 +69,7 @@ void PrinterSurface::EndDoc() {
 }
 
 void PrinterSurface::Abort() {
+    sheet_.Clear();
     if (painter_.isActive()) {
         printer_.abort();
         painter_.end();
@@ -80,7 +87,6 @@ double PrinterSurface::MeasureLineHeight(const SurfaceFont& font) {
 
 void PrinterSurface::DrawText(qint32 x, qint32 y, const QString& text, const SurfaceFont& font) {
     Begin();
-    painter_.setPen(Qt::black);
-    painter_.setFont(measure_.QtFont(font));
-    painter_.drawText(QPointF(Dots(x), Dots(y) + measure_.Ascent(font) / measure_.TwipsPerPixel()), text);
+    sheet_.AddText(x, y, text, font, static_cast<qint32>(RoundHalfEven(measure_.LineHeight(font))),
+                   static_cast<qint32>(RoundHalfEven(measure_.Width(font, text))));
 }

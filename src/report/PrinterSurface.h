@@ -2,14 +2,16 @@
 
 #include <QPainter>
 
+#include "report/DisplayList.h"
 #include "report/FontMeasure.h"
 #include "report/Surface.h"
 
 class QPrinter;
 
-// The printer as a surface: the whole sheet, (0, 0) at its corner, twips turned into the printer's
-// dots on each call. The document begins with the first thing drawn and ends with EndDoc. One
-// surface per print job, over a printer made for that job.
+// The printer as a surface: the whole sheet, (0, 0) at its corner. What is drawn on a sheet is kept
+// in a display list and painted when the sheet is done, by the same routine that paints the
+// preview. The document begins with the first thing drawn and ends with EndDoc. One surface per
+// print job, over a printer made for that job.
 class PrinterSurface final : public Surface {
   public:
     explicit PrinterSurface(QPrinter& printer);
@@ -32,11 +34,13 @@ class PrinterSurface final : public Surface {
 
   private:
     void Begin();
-    double Dots(qint32 twips) const { return twips / measure_.TwipsPerPixel(); }
+    // Paints the sheet's items on the printer's page and empties the list.
+    void PaintSheet();
 
     QPrinter& printer_;
     QPainter painter_;
     FontMeasure measure_;
+    DisplayList sheet_;
     qint32 width_;
     qint32 height_;
     bool ended_ = false;

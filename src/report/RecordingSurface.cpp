@@ -1,6 +1,7 @@
 #include "report/RecordingSurface.h"
 
-RecordingSurface::RecordingSurface(qint32 width, qint32 height) : width_(width), height_(height) {}
+RecordingSurface::RecordingSurface(qint32 width, qint32 height)
+    : width_(width), height_(height), sheetHeight_(height) {}
 
 void RecordingSurface::Line(qint32 x1, qint32 y1, qint32 x2, qint32 y2, quint32 colour) {
     Rules.push_back(Rule{x1, y1, x2, y2, colour});
@@ -8,6 +9,9 @@ void RecordingSurface::Line(qint32 x1, qint32 y1, qint32 x2, qint32 y2, quint32 
 }
 
 void RecordingSurface::SetHeight(qint32 twips) {
+    if (Texts.empty() && Rules.empty()) {
+        sheetHeight_ = twips;
+    }
     height_ = twips;
     Log << QStringLiteral("height %1").arg(twips);
 }
@@ -18,6 +22,10 @@ void RecordingSurface::SetWidth(qint32 twips) {
 }
 
 void RecordingSurface::NewPage() {
+    if (StacksSheets) {
+        StackNextSheet(sheetHeight_);
+        return;
+    }
     Log << QStringLiteral("newpage");
 }
 

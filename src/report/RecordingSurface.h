@@ -27,6 +27,9 @@ class RecordingSurface final : public Surface {
 
     // How the surface realises an asked font size (exactly, unless a test says otherwise).
     std::function<double(double)> SizeRule;
+    // Keeps its sheets one below the other, as the preview's picture does, instead of recording a
+    // new page; the height first set on a clean surface is that of a sheet.
+    bool StacksSheets = false;
 
     std::vector<Text> Texts;
     std::vector<Rule> Rules;
@@ -55,4 +58,5 @@ class RecordingSurface final : public Surface {
   private:
     qint32 width_;
     qint32 height_;
+    qint32 sheetHeight_ = 0;
 };

@@ -3,40 +3,39 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QString>
+#include <optional>
 
-class Dialogs;
+#include "report/ReportLayout.h"
+#include "report/ReportRefusal.h"
+
 class Surface;
 struct AppState;
-
-// The shared fields a report run leaves behind (the scroll steps, the page and the scaled margins),
-// kept and put back around a run that must not change them.
-struct ReportLayoutFields {
-    qint16 CharWidth, LineHeight;
-    qint32 PageHeight, PageWidth;
-    qint16 ScaledLeftMargin, ScaledRightMargin, ScaledTopMargin, ScaledBottomMargin, ScaledTimeColumn;
-
-    static ReportLayoutFields Keep(const AppState& state);
-    void RestoreTo(AppState& state) const;
-};
+struct ReportChoices;
 
 // Lays the report out page by page on a surface: a heading on every page, a bold line per project,
 // an entry per session (its description wrapped in a block, its dates and its elapsed time), the
-// project totals and the period total. The same steps draw the printer's pages and the preview's
-// picture, where every page stands below the one before, scaled to the zoom. The printer given is
-// the one the report font is measured on, whatever surface is drawn.
+// project totals and the period total. The same steps draw on any surface, each page from its own
+// top: the printer prints it on a sheet of its own, the preview's picture stands it below the one
+// before. The printer given is the one the report font is measured on, whatever surface is drawn.
 class ReportComposer {
     Q_DECLARE_TR_FUNCTIONS(ReportComposer)
 
   public:
-    ReportComposer(AppState& state, Dialogs& dialogs, Surface& printer, QLocale locale = QLocale::system());
+    // The database comes from the state; the projects, period and layout from the choices.
+    ReportComposer(AppState& state, const ReportChoices& choices, Surface& printer,
+                   QLocale locale = QLocale::system());
 
-    // Composes the whole report on pObj (the printer when isPrinting). False when it was refused or
-    // failed; the user has then been told why.
-    bool Print_Report(Surface& pObj, bool isPrinting);
+    // Composes the whole report on pObj. False when it was refused or failed; Refusal() then says
+    // why, for the window to tell the user.
+    bool Print_Report(Surface& pObj);
     // CharWidth and LineHeight of the report font, measured on the printer.
     void LineParameters();
+    static void MeasureLines(const ReportChoices& choices, Surface& printer, ReportLayout& layout);
+    // The layout of the latest run (or measuring), kept whether the run succeeded or not.
+    const ReportLayout& Layout() const { return layout_; }
+    const std::optional<ReportRefusal>& Refusal() const { return refusal_; }
     // Ends the page in progress, if any, and begins the next with its heading.
-    void StartNewPage(Surface& pObj, bool isPrinting);
+    void StartNewPage(Surface& pObj);
 
     // The messages of a refused or failed report.
     static QString NoRoomText();
@@ -46,25 +45,26 @@ class ReportComposer {
     QString HeadingPeriod;
     QString LineText;
     qint32 ReportY = 0;
-    qint32 PageTop = 0;
     qint32 UsableWidth = 0;
     qint32 UsableHeight = 0;
     qint16 PageNumber = 0;
 
   private:
-    // Returns false (having told the user) when the layout leaves no room.
-    bool Prepare(Surface& pObj, bool isPrinting);
-    void Compose(Surface& pObj, bool isPrinting);
-    void Advance(Surface& pObj, bool isPrinting, qint32 distance);
+    // Returns false (with the refusal kept) when the layout leaves no room.
+    bool Prepare(Surface& pObj);
+    void Compose(Surface& pObj);
+    void Advance(Surface& pObj, qint32 distance);
     qint32 PageBottom() const;
     // Prints the text flush with the right margin on the line at ReportY.
     void PrintAtRight(Surface& pObj, const QString& text);
     void PrintCentred(Surface& pObj, const QString& text);
 
     AppState& state_;
-    Dialogs& dialogs_;
+    const ReportChoices& choices_;
     Surface& printer_;
     QLocale locale_;
+    ReportLayout layout_;
+    std::optional<ReportRefusal> refusal_;
     qint32 descriptionWidth_ = 0;
     qint32 dateWidth_ = 0;
     bool pageHasEntry_ = false;

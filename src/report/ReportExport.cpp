@@ -10,6 +10,7 @@
 
 #include "core/DateFormat.h"
 #include "kit/AppState.h"
+#include "report/ReportChoices.h"
 #include "report/ReportSessions.h"
 
 namespace ReportExport {
@@ -146,22 +147,22 @@ QString FirstField(const QString& field) {
     return NeedsQuotes(field) ? Quoted(field) : field;
 }
 
-void WriteUtf8Lines(AppState& state, const QLocale& locale, const std::function<void(QByteArrayView)>& out) {
+void WriteUtf8Lines(AppState& state, const ReportChoices& choices, const QLocale& locale,
+                    const std::function<void(QByteArrayView)>& out) {
     ReportDates dates(locale);
     out((QStringLiteral("Horolan Report from Database ") + state.CurrentDatabase).toUtf8());
-    out((QStringLiteral("For the period ") + dates.ShortDate(state.ReportStartDate) + QStringLiteral(" to ") +
-         dates.ShortDate(state.ReportEndDate))
+    out((QStringLiteral("For the period ") + dates.ShortDate(choices.ReportStartDate) +
+         QStringLiteral(" to ") + dates.ShortDate(choices.ReportEndDate))
             .toUtf8());
     out("Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time");
 
-    SessionsInPeriod sessions = ReportPeriodSessions(state);
-    DayTexts days(locale, state.ReportStartDate, state.ReportEndDate);
+    SessionsInPeriod sessions = ReportPeriodSessions(state, choices);
+    DayTexts days(locale, choices.ReportStartDate, choices.ReportEndDate);
     qint64 periodMinutes = 0;
     std::string line;
     line.reserve(256);
     QByteArray memoScratch;
-    for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
-        const qint64 projectNo = state.SelectedProjects.at(static_cast<std::size_t>(k));
+    for (const qint64 projectNo : choices.SelectedProjects) {
         const std::optional<ReportProject> project = FindReportProject(state, projectNo);
         if (!project) {
             continue;
@@ -207,11 +208,13 @@ void WriteUtf8Lines(AppState& state, const QLocale& locale, const std::function<
             .toUtf8());
 }
 
-void WriteLines(AppState& state, const QLocale& locale, const std::function<void(const QString&)>& out) {
-    WriteUtf8Lines(state, locale, [&](QByteArrayView line) { out(QString::fromUtf8(line)); });
+void WriteLines(AppState& state, const ReportChoices& choices, const QLocale& locale,
+                const std::function<void(const QString&)>& out) {
+    WriteUtf8Lines(state, choices, locale, [&](QByteArrayView line) { out(QString::fromUtf8(line)); });
 }
 
-bool Save(AppState& state, const QString& path, const QLocale& locale, QString& reason) {
+bool Save(AppState& state, const ReportChoices& choices, const QString& path, const QLocale& locale,
+          QString& reason) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
@@ -228,7 +231,7 @@ bool Save(AppState& state, const QString& path, const QLocale& locale, QString& 
         written = written && file.write(buffer.data(), bytes) == bytes;
         buffer.clear();
     };
-    WriteUtf8Lines(state, locale, [&](QByteArrayView line) {
+    WriteUtf8Lines(state, choices, locale, [&](QByteArrayView line) {
         buffer.append(line.data(), static_cast<std::size_t>(line.size()));
         buffer += "\r\n";
         if (buffer.size() >= Chunk) {

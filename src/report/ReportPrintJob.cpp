@@ -11,6 +11,7 @@
 #include "kit/WaitCursor.h"
 #include "report/PrinterSurface.h"
 #include "report/ReportComposer.h"
+#include "report/ReportDocument.h"
 #include "report/ReportPrinter.h"
 
 namespace {
@@ -19,12 +20,13 @@ QString Tr(const char* text) {
 }
 }  // namespace
 
-bool PrintReportJob(AppState& state, Dialogs& dialogs, ReportPrinter& printer, const QLocale& locale) {
+bool PrintReportJob(ReportDocument& document, Dialogs& dialogs) {
     const QString title = QStringLiteral("Horolan Report");
-    if (state.SelectedProjectCount < 0) {
+    if (!document.HasSelection()) {
         dialogs.MsgBox(QStringLiteral("No projects selected"), title, MsgIcon::Exclamation, MsgButtons::OK);
         return false;
     }
+    ReportPrinter& printer = document.Printer();
     std::unique_ptr<QPrinter> device = printer.NewPrinter();
     QString target;
     QString partial;
@@ -55,9 +57,10 @@ bool PrintReportJob(AppState& state, Dialogs& dialogs, ReportPrinter& printer, c
     {
         const WaitCursor wait;
         PrinterSurface surface(*device);
-        ReportComposer composer(state, dialogs, surface, locale);
-        printed = composer.Print_Report(surface, true);
-        if (!printed) {
+        const std::optional<ReportRefusal> refusal = document.Print(surface);
+        printed = !refusal;
+        if (refusal) {
+            ShowRefusal(dialogs, *refusal);
             surface.Abort();
         }
     }

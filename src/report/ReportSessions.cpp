@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "kit/AppState.h"
+#include "report/ReportChoices.h"
 
 std::optional<ReportProject> FindReportProject(AppState& state, qint64 projectNo) {
     state.ClientsRS->SetIndex(QStringLiteral("ClientID"));
@@ -29,12 +30,12 @@ std::optional<ReportProject> FindReportProject(AppState& state, qint64 projectNo
     return project;
 }
 
-SessionsInPeriod ReportPeriodSessions(AppState& state) {
+SessionsInPeriod ReportPeriodSessions(AppState& state, const ReportChoices& choices) {
     std::vector<qint64> projects;
-    for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
-        projects.push_back(state.SelectedProjects.at(static_cast<std::size_t>(k)));
+    for (const qint32 projectNo : choices.SelectedProjects) {
+        projects.push_back(projectNo);
     }
-    return SessionsInPeriod(*state.CurrentDb, projects, state.ReportStartDate, state.ReportEndDate);
+    return SessionsInPeriod(*state.CurrentDb, projects, choices.ReportStartDate, choices.ReportEndDate);
 }
 
 qint64 SessionMinutes(DateTime on, std::optional<DateTime> off) {

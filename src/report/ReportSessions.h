@@ -13,6 +13,7 @@
 
 class Database;
 struct AppState;
+struct ReportChoices;
 
 // A chosen project as the report names it.
 struct ReportProject {
@@ -24,9 +25,8 @@ struct ReportProject {
 // ClientID indexes). Nothing when the project is gone; "No Client" when its client is missing.
 std::optional<ReportProject> FindReportProject(AppState& state, qint64 projectNo);
 
-// The sessions of the chosen projects (the first SelectedProjectCount + 1) in the state's report
-// period, read at the first visit.
-SessionsInPeriod ReportPeriodSessions(AppState& state);
+// The sessions of the chosen projects in the chosen period, read at the first visit.
+SessionsInPeriod ReportPeriodSessions(AppState& state, const ReportChoices& choices);
 
 // The session's elapsed time in whole minutes, a remainder of more than 30 seconds counting as a
 // minute more. A session not logged off, or one whose log-off lies before its log-on, counts 0.

@@ -33,7 +33,7 @@ qint32 Surface::TextHeight(const QString&) {
 void Surface::Print(const QString& text) {
     // Blanks leave no mark; the preview pads with them to reach a page's top.
     if (!text.trimmed().isEmpty()) {
-        DrawText(CurrentX, CurrentY, text, font_);
+        DrawText(CurrentX, sheetTop_ + CurrentY, text, font_);
     }
     CurrentX = 0;
     CurrentY += TextHeight(text);
@@ -42,4 +42,20 @@ void Surface::Print(const QString& text) {
 void Surface::Cls() {
     CurrentX = 0;
     CurrentY = 0;
+    sheetTop_ = 0;
+}
+
+void Surface::StackNextSheet(qint32 sheetHeight) {
+    SetHeight(Height() + sheetHeight);
+    // Down to the new sheet's top in whole lines of blanks, as printing blanks would go.
+    qint64 y = CurrentY;
+    const qint32 step = TextHeight(QStringLiteral(" "));
+    if (y < sheetHeight) {
+        y = step > 0 ? y + (sheetHeight - y + step - 1) / step * step : sheetHeight;
+    }
+    const qint32 rule = static_cast<qint32>(sheetTop_ + y);
+    sheetTop_ += sheetHeight;
+    CurrentX = 0;
+    CurrentY = rule - sheetTop_;
+    Line(10, rule, Width() - 10, rule, 0);
 }

@@ -27,7 +27,7 @@ class SurfaceError : public std::runtime_error {
 
 // What the report draws on: the printer, the preview's picture, or a recording surface in tests.
 // Every length is in twips (1440 to the inch), X to the right and Y down from the surface's top
-// left corner. The report never asks which surface it has, except where it says so.
+// left corner of the sheet being drawn. The report never asks which surface it has.
 class Surface {
   public:
     virtual ~Surface() = default;
@@ -66,6 +66,10 @@ class Surface {
     virtual void Cls();
 
   protected:
+    // For a surface that keeps its sheets one below the other (the preview's picture): the next
+    // sheet begins one sheet further down, and the surface grows by a sheet. A rule across parts
+    // the two where blank lines from the last text would first pass the new sheet's top.
+    void StackNextSheet(qint32 sheetHeight);
     // The size the surface really uses for one asked for.
     virtual double RealisedSize(double asked) const { return asked; }
     virtual double MeasureWidth(const SurfaceFont& font, const QString& text) = 0;
@@ -76,4 +80,5 @@ class Surface {
 
   private:
     SurfaceFont font_;
+    qint32 sheetTop_ = 0;  // of the sheet being drawn, on a surface that stacks its sheets
 };

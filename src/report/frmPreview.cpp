@@ -24,10 +24,11 @@
 #include "report/PageSetup.h"
 #include "report/PictureSurface.h"
 #include "report/PreviewPicture.h"
-#include "report/ReportComposer.h"
+#include "report/ReportChoices.h"
+#include "report/ReportDocument.h"
 #include "report/ReportPrintJob.h"
 #include "report/ReportPrinter.h"
-#include "report/frmReport.h"
+#include "report/ToolbarButton.h"
 
 namespace {
 
@@ -47,11 +48,17 @@ qint16 ToInt16(double value) {
 
 }  // namespace
 
-frmPreview::frmPreview(const WindowContext& context, frmReport& report, QWidget* parent)
+frmPreview::frmPreview(const WindowContext& context, ReportDocument& document, QWidget* standingBy,
+                       QWidget* parent)
     : QDialog(parent),
       context_(context),
-      report_(report),
-      standIn_([this](bool visible) { report_.setVisible(visible); }) {
+      document_(document),
+      standingBy_(standingBy),
+      standIn_([this](bool visible) {
+          if (standingBy_ != nullptr) {
+              standingBy_->setVisible(visible);
+          }
+      }) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(PreviewTitle);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -66,33 +73,24 @@ frmPreview::frmPreview(const WindowContext& context, frmReport& report, QWidget*
 frmPreview::~frmPreview() = default;
 
 void frmPreview::BuildMenus() {
-    MenuBar = new QMenuBar(this);
-    MenuBar->setObjectName(QStringLiteral("MenuBar"));
-    const auto add = [this](QMenu* menu, const char* name, const char* text) {
-        QAction* action = menu->addAction(QString::fromLatin1(text));
+    const auto command = [this](const char* name, const char* text) {
+        auto* action = new QAction(QString::fromLatin1(text), this);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    QMenu* file = MenuBar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    mnuFont = add(file, "mnuFont", "&Font");
-    file->addSeparator();
-    mnuFilePageSetup = add(file, "mnuFilePageSetup", "P&age Setup");
-    mnuPrintSelect = add(file, "mnuPrintSelect", "&Select Printer");
-    mnuPrintPrint = add(file, "mnuPrintPrint", "&Print");
-    file->addSeparator();
-    mnuExit = add(file, "mnuExit", "&Exit");
-    QMenu* zoom = MenuBar->addMenu(QStringLiteral("&Zoom"));
-    zoom->setObjectName(QStringLiteral("mnuZoom"));
-    mnuZoom30 = add(zoom, "mnuZoom30", "&30%");
-    mnuZoom50 = add(zoom, "mnuZoom50", "&50%");
-    mnuZoom75 = add(zoom, "mnuZoom75", "&75%");
-    mnuZoom100 = add(zoom, "mnuZoom100", "&100%");
-    QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpHelp = add(help, "mnuHelpHelp", "&Help");
-    help->addSeparator();
-    mnuHelpAbout = add(help, "mnuHelpAbout", "&About");
+    mnuFont = command("mnuFont", "&Font");
+    mnuFilePageSetup = command("mnuFilePageSetup", "P&age Setup");
+    mnuPrintSelect = command("mnuPrintSelect", "&Select Printer");
+    mnuPrintPrint = command("mnuPrintPrint", "&Print");
+    mnuExit = command("mnuExit", "&Exit");
+    mnuZoom30 = command("mnuZoom30", "&30%");
+    mnuZoom50 = command("mnuZoom50", "&50%");
+    mnuZoom75 = command("mnuZoom75", "&75%");
+    mnuZoom100 = command("mnuZoom100", "&100%");
+    mnuHelpHelp = command("mnuHelpHelp", "&Help");
+    mnuHelpAbout = command("mnuHelpAbout", "&About");
+    // The toolbar's zoom goes round the four zooms; it has no menu entry.
+    ZoomNext = command("ZoomNext", "Zoom");
 
     connect(mnuFont, &QAction::triggered, this, &frmPreview::mnuFont_Click);
     connect(mnuFilePageSetup, &QAction::triggered, this, &frmPreview::mnuFilePageSetup_Click);
@@ -105,6 +103,25 @@ void frmPreview::BuildMenus() {
     connect(mnuZoom100, &QAction::triggered, this, [this] { ZoomTo(1.0f); });
     connect(mnuHelpHelp, &QAction::triggered, this, &frmPreview::mnuHelpHelp_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmPreview::mnuHelpAbout_Click);
+    connect(ZoomNext, &QAction::triggered, this, &frmPreview::ZoomStep);
+
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    QMenu* file = MenuBar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    file->addAction(mnuFont);
+    file->addSeparator();
+    file->addActions({mnuFilePageSetup, mnuPrintSelect, mnuPrintPrint});
+    file->addSeparator();
+    file->addAction(mnuExit);
+    QMenu* zoom = MenuBar->addMenu(QStringLiteral("&Zoom"));
+    zoom->setObjectName(QStringLiteral("mnuZoom"));
+    zoom->addActions({mnuZoom30, mnuZoom50, mnuZoom75, mnuZoom100});
+    QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->addAction(mnuHelpHelp);
+    help->addSeparator();
+    help->addAction(mnuHelpAbout);
 }
 
 void frmPreview::BuildToolbar() {
@@ -113,24 +130,12 @@ void frmPreview::BuildToolbar() {
     Toolbar1->setMovable(false);
     const int picture = static_cast<int>(std::lround(300.0 * logicalDpiX() / 1440.0));
     Toolbar1->setIconSize(QSize(picture, picture));
-    const struct {
-        const char* key;
-        const char* tip;
-        const char* picture;
-    } buttons[] = {
-        {"Font", "Font", "font"},       {"PageSetup", "Page Setup", "pageSetup"},
-        {"Zoom", "Zoom", "zoom"},       {"PrintSelect", "Printer Selection", "printSelect"},
-        {"Print", "Print", "dbReport"}, {"Help", "Help", "dbHelp"},
-    };
-    for (const auto& button : buttons) {
-        const QString key = QString::fromLatin1(button.key);
-        QAction* action =
-            Toolbar1->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.picture))),
-                                QString::fromLatin1(button.tip));
-        action->setObjectName(key);
-        action->setToolTip(QString::fromLatin1(button.tip));
-        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-    }
+    AddToolbarButton(*Toolbar1, *mnuFont, "Font", "Font", "font");
+    AddToolbarButton(*Toolbar1, *mnuFilePageSetup, "PageSetup", "Page Setup", "pageSetup");
+    AddToolbarButton(*Toolbar1, *ZoomNext, "Zoom", "Zoom", "zoom");
+    AddToolbarButton(*Toolbar1, *mnuPrintSelect, "PrintSelect", "Printer Selection", "printSelect");
+    AddToolbarButton(*Toolbar1, *mnuPrintPrint, "Print", "Print", "dbReport");
+    AddToolbarButton(*Toolbar1, *mnuHelpHelp, "Help", "Help", "dbHelp");
     // The seventh item, without texts, closes the row.
     Toolbar1->addSeparator();
 }
@@ -193,39 +198,35 @@ double frmPreview::Twips(int pixels) const {
 }
 
 qint32 frmPreview::PreviewWidth() const {
-    return static_cast<qint32>(
-        RoundHalfEven(picture_->Width() * static_cast<double>(context_.State.ZoomFactor)));
+    return static_cast<qint32>(RoundHalfEven(picture_->Width() * static_cast<double>(zoom_)));
 }
 
 qint32 frmPreview::PreviewHeight() const {
-    return static_cast<qint32>(
-        RoundHalfEven(picture_->Height() * static_cast<double>(context_.State.ZoomFactor)));
+    return static_cast<qint32>(RoundHalfEven(picture_->Height() * static_cast<double>(zoom_)));
 }
 
 void frmPreview::SizePicture() {
     Preview->resize(std::clamp(Pixels(PreviewWidth()), 1, LargestWidget),
                     std::clamp(Pixels(PreviewHeight()), 1, LargestWidget));
-    Preview->Show(&picture_->List(), context_.State.ZoomFactor);
+    Preview->Show(&picture_->List(), zoom_);
 }
 
 void frmPreview::ScaleSteps() {
-    AppState& state = context_.State;
-    state.CharWidth = ToInt16(printerCharWidth_ * static_cast<double>(state.ZoomFactor));
-    state.LineHeight = ToInt16(printerLineHeight_ * static_cast<double>(state.ZoomFactor));
+    charStep_ = ToInt16(printerCharWidth_ * static_cast<double>(zoom_));
+    lineStep_ = ToInt16(printerLineHeight_ * static_cast<double>(zoom_));
 }
 
 void frmPreview::Load() {
-    AppState& state = context_.State;
     const WaitCursor wait;
     HScroll->setRange(0, 1);
     VScroll->setRange(0, 1);
-    state.ZoomFactor = UsableZoom(state.SavedZoom);
-    picture_ = std::make_unique<PictureSurface>(report_.MeasuringPrinter());
-    picture_->SetWidth(report_.MeasuringSurface().Width());
-    picture_->SetHeight(report_.MeasuringSurface().Height());
-    report_.LineParameters();
-    printerCharWidth_ = state.CharWidth;
-    printerLineHeight_ = state.LineHeight;
+    zoom_ = UsableZoom(document_.Choices().SavedZoom);
+    picture_ = std::make_unique<PictureSurface>(document_.MeasuringPrinter());
+    picture_->SetWidth(document_.MeasuringSurface().Width());
+    picture_->SetHeight(document_.MeasuringSurface().Height());
+    const ReportLayout& lines = document_.MeasureLines();
+    printerCharWidth_ = lines.CharWidth;
+    printerLineHeight_ = lines.LineHeight;
     ScaleSteps();
     SizePicture();
     ScrollParameters();
@@ -241,17 +242,15 @@ void frmPreview::Load() {
 }
 
 void frmPreview::Render() {
-    AppState& state = context_.State;
     picture_->Cls();
     {
         const WaitCursor wait;
         // Laid out at the printer's size; the zoom is applied when the picture is shown.
-        const float zoom = state.ZoomFactor;
-        state.ZoomFactor = 1.0f;
-        report_.Print_Report(*picture_, false);
-        state.ZoomFactor = zoom;
-        printerCharWidth_ = state.CharWidth;
-        printerLineHeight_ = state.LineHeight;
+        if (const std::optional<ReportRefusal> refusal = document_.Compose(*picture_)) {
+            ShowRefusal(context_.Dialog, *refusal);
+        }
+        printerCharWidth_ = document_.Layout().CharWidth;
+        printerLineHeight_ = document_.Layout().LineHeight;
         ScaleSteps();
     }
     // The report may have grown or shrunk: the picture and the scroll range follow it.
@@ -261,9 +260,8 @@ void frmPreview::Render() {
 }
 
 void frmPreview::ScrollParameters() {
-    const AppState& state = context_.State;
-    const double charWidth = std::max<double>(1, state.CharWidth);
-    const double lineHeight = std::max<double>(1, state.LineHeight);
+    const double charWidth = std::max<double>(1, charStep_);
+    const double lineHeight = std::max<double>(1, lineStep_);
     const double frameWidth = Twips(Frame->width());
     const double frameHeight = Twips(Frame->height());
     const double previewWidth = PreviewWidth();
@@ -318,17 +316,14 @@ void frmPreview::Layout() {
 }
 
 void frmPreview::Scrolled() {
-    const AppState& state = context_.State;
     // A page narrower (or shorter) than the frame stays centred whatever the bar says. Steps are
     // turned into pixels without rounding each one, so the range's far end is where it should be.
-    const int left =
-        Frame->width() > Preview->width()
-            ? centredLeft_
-            : -Pixels(static_cast<double>(HScroll->value()) * std::max<qint16>(1, state.CharWidth));
-    const int top =
-        Frame->height() > Preview->height()
-            ? centredTop_
-            : -Pixels(static_cast<double>(VScroll->value()) * std::max<qint16>(1, state.LineHeight));
+    const int left = Frame->width() > Preview->width()
+                         ? centredLeft_
+                         : -Pixels(static_cast<double>(HScroll->value()) * std::max<qint16>(1, charStep_));
+    const int top = Frame->height() > Preview->height()
+                        ? centredTop_
+                        : -Pixels(static_cast<double>(VScroll->value()) * std::max<qint16>(1, lineStep_));
     Preview->move(left, top);
 }
 
@@ -338,10 +333,10 @@ void frmPreview::Activate() {
 }
 
 void frmPreview::WriteStatus() {
-    const AppState& state = context_.State;
-    SSPanel1->setText(QStringLiteral("Font: ") + state.ReportFontName + u' ' +
-                      FormatNumber(state.ReportFontSize, u"#0") + QStringLiteral("pt;  Scale: ") +
-                      FormatNumber(state.ZoomFactor, u"#0%"));
+    const ReportChoices& choices = document_.Choices();
+    SSPanel1->setText(QStringLiteral("Font: ") + choices.ReportFontName + u' ' +
+                      FormatNumber(choices.ReportFontSize, u"#0") + QStringLiteral("pt;  Scale: ") +
+                      FormatNumber(zoom_, u"#0%"));
 }
 
 void frmPreview::resizeEvent(QResizeEvent* event) {
@@ -393,25 +388,8 @@ void frmPreview::done(int result) {
     QDialog::done(result);
 }
 
-void frmPreview::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("Font")) {
-        mnuFont_Click();
-    } else if (key == QLatin1String("PageSetup")) {
-        mnuFilePageSetup_Click();
-    } else if (key == QLatin1String("Zoom")) {
-        ZoomStep();
-    } else if (key == QLatin1String("PrintSelect")) {
-        mnuPrintSelect_Click();
-    } else if (key == QLatin1String("Print")) {
-        mnuPrintPrint_Click();
-    } else if (key == QLatin1String("Help")) {
-        mnuHelpHelp_Click();
-    }
-}
-
 void frmPreview::ZoomTo(float zoom) {
-    AppState& state = context_.State;
-    state.ZoomFactor = zoom;
+    zoom_ = zoom;
     // The display list is at the printer's size: a new zoom only shows it at another scale.
     ScaleSteps();
     SizePicture();
@@ -420,11 +398,11 @@ void frmPreview::ZoomTo(float zoom) {
     HScroll->setValue(static_cast<int>(RoundHalfEven((HScroll->minimum() + HScroll->maximum()) / 2.0)));
     VScroll->setValue(VScroll->minimum());
     WriteStatus();
-    state.SavedZoom = state.ZoomFactor;
+    document_.Choices().SavedZoom = zoom_;
 }
 
 void frmPreview::ZoomStep() {
-    const float zoom = context_.State.ZoomFactor;
+    const float zoom = zoom_;
     if (zoom == 0.3f) {
         ZoomTo(0.5f);
     } else if (zoom == 0.5f) {
@@ -437,12 +415,13 @@ void frmPreview::ZoomStep() {
 }
 
 void frmPreview::mnuFont_Click() {
-    AppState& state = context_.State;
+    ReportChoices& choices = document_.Choices();
     const std::optional<FontChoice> chosen = context_.Dialog.ChooseFont(
-        FontChoice{state.ReportFontName, static_cast<double>(state.ReportFontSize)});
+        FontChoice{choices.ReportFontName, static_cast<double>(choices.ReportFontSize)});
     if (chosen) {
-        state.ReportFontName = chosen->Name;
-        state.ReportFontSize = static_cast<qint16>(std::clamp<qint64>(RoundHalfEven(chosen->Size), 1, 32767));
+        choices.ReportFontName = chosen->Name;
+        choices.ReportFontSize =
+            static_cast<qint16>(std::clamp<qint64>(RoundHalfEven(chosen->Size), 1, 32767));
     }
     Render();
     WriteStatus();
@@ -451,7 +430,7 @@ void frmPreview::mnuFont_Click() {
 
 void frmPreview::mnuFilePageSetup_Click() {
     {
-        PageSetup setup(context_, report_.MeasuringSurface(), this);
+        PageSetup setup(context_, document_.Choices(), document_.MeasuringSurface(), this);
         context_.Dialog.ShowModal(setup);
     }
     Render();
@@ -459,24 +438,18 @@ void frmPreview::mnuFilePageSetup_Click() {
 }
 
 void frmPreview::mnuPrintSelect_Click() {
-    ReportPrinter& printer = context_.Printer;
+    ReportPrinter& printer = document_.Printer();
     const std::optional<QString> chosen = context_.Dialog.ChoosePrinter(printer.Choices(), printer.Current());
     if (chosen) {
-        printer.Select(*chosen);
-        report_.PrinterChanged();
-        picture_ = std::make_unique<PictureSurface>(report_.MeasuringPrinter());
+        document_.SelectPrinter(*chosen);
+        picture_ = std::make_unique<PictureSurface>(document_.MeasuringPrinter());
     }
     Render();
     Activate();
 }
 
 void frmPreview::mnuPrintPrint_Click() {
-    // Printing lays the report out at the printer's size in the shared fields the preview scrolls
-    // by; the preview's own values come back afterwards.
-    AppState& state = context_.State;
-    const ReportLayoutFields kept = ReportLayoutFields::Keep(state);
-    PrintReportJob(state, context_.Dialog, context_.Printer);
-    kept.RestoreTo(state);
+    PrintReportJob(document_, context_.Dialog);
 }
 
 void frmPreview::mnuExit_Click() {

@@ -15,7 +15,7 @@ class QMenuBar;
 class QPushButton;
 class QScrollBar;
 class QToolBar;
-class frmReport;
+class ReportDocument;
 
 // The report on screen before it is printed: every page one below the other on a picture that
 // the scroll bars move about inside its frame, at a zoom of 30 to 100 %. From here the report
@@ -28,13 +28,14 @@ class frmPreview : public QDialog {
     Q_OBJECT
 
   public:
-    frmPreview(const WindowContext& context, frmReport& report, QWidget* parent = nullptr);
+    // The window standing by (the report window) is hidden while this one is open.
+    frmPreview(const WindowContext& context, ReportDocument& document, QWidget* standingBy = nullptr,
+               QWidget* parent = nullptr);
     ~frmPreview() override;
 
     // Sets the scroll bars' ranges and steps from the frame, the picture and the scroll steps.
     void ScrollParameters();
 
-    void Toolbar1_ButtonClick(const QString& key);
     void mnuFont_Click();
     void mnuFilePageSetup_Click();
     void mnuPrintSelect_Click();
@@ -50,6 +51,11 @@ class frmPreview : public QDialog {
     int CentredLeft() const { return centredLeft_; }
     int CentredTop() const { return centredTop_; }
     const PictureSurface& Picture() const { return *picture_; }
+    // The picture's scale: 1 shows the sheet at its size on paper.
+    float Zoom() const { return zoom_; }
+    // The scroll steps in twips at the zoom: a character and a line of the report font.
+    qint16 CharStep() const { return charStep_; }
+    qint16 LineStep() const { return lineStep_; }
 
     QMenuBar* MenuBar;
     QAction* mnuFont;
@@ -63,6 +69,7 @@ class frmPreview : public QDialog {
     QAction* mnuZoom100;
     QAction* mnuHelpHelp;
     QAction* mnuHelpAbout;
+    QAction* ZoomNext;
     QToolBar* Toolbar1;
     QFrame* Line1;
     QFrame* Line2;
@@ -102,11 +109,15 @@ class frmPreview : public QDialog {
     void ScaleSteps();
 
     WindowContext context_;
-    frmReport& report_;
-    StandIn standIn_;  // for the report window
+    ReportDocument& document_;
+    QWidget* standingBy_;
+    StandIn standIn_;  // for the window standing by
     std::unique_ptr<PictureSurface> picture_;
     qint16 printerCharWidth_ = 0;
     qint16 printerLineHeight_ = 0;
+    float zoom_ = 0.5f;
+    qint16 charStep_ = 0;
+    qint16 lineStep_ = 0;
     int centredLeft_ = 0;
     int centredTop_ = 0;
     bool loaded_ = false;

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -24,18 +23,18 @@
 #include "kit/TwipsLayout.h"
 #include "kit/WaitCursor.h"
 #include "report/PrinterSurface.h"
+#include "report/ReportChoices.h"
 #include "report/ReportComposer.h"
+#include "report/ReportDocument.h"
 #include "report/ReportExport.h"
 #include "report/ReportPrintJob.h"
-#include "report/ReportPrinter.h"
+#include "report/ToolbarButton.h"
 #include "report/frmPreview.h"
 
 namespace {
 
 const QString ReportTitle = QStringLiteral("Horolan Report");
 const QString DateErrorTitle = QStringLiteral("Date Error");
-// The mark that no period has been chosen yet in this run: 1 January 100.
-const DateTime NoPeriodYet = DateTime::FromSerialDay(-657434);
 const QColor FocusColour(255, 0, 0);
 const QColor NoFocusColour(0, 0, 128);
 
@@ -51,19 +50,21 @@ void Tell(Dialogs& dialogs, const QString& text, const QString& title) {
     dialogs.MsgBox(text, title, MsgIcon::Exclamation, MsgButtons::OK);
 }
 
-QAction* AddAction(QWidget* owner, QMenu* menu, const QString& name, const QString& text) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    (void)owner;
+// A command of the window: one action, chosen from the menu or from the toolbar alike.
+QAction* Command(QWidget* owner, const char* name, const char* text) {
+    auto* action = new QAction(QString::fromLatin1(text), owner);
+    action->setObjectName(QString::fromLatin1(name));
     return action;
 }
 
 }  // namespace
 
-frmReport::frmReport(const WindowContext& context, QWidget* parent)
+frmReport::frmReport(const WindowContext& context, ReportChoices& choices, QWidget* parent)
     : QDialog(parent),
       context_(context),
-      standIn_([this](bool visible) { context_.Main.SetMainWindowVisible(visible); }) {
+      choices_(choices),
+      standIn_([this](bool visible) { context_.Main.SetMainWindowVisible(visible); }),
+      document_(std::make_unique<ReportDocument>(context.State, choices, context.Printer)) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(ReportTitle);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -78,57 +79,47 @@ frmReport::frmReport(const WindowContext& context, QWidget* parent)
 frmReport::~frmReport() = default;
 
 void frmReport::BuildMenus() {
-    MenuBar = new QMenuBar(this);
-    MenuBar->setObjectName(QStringLiteral("MenuBar"));
-    QMenu* file = MenuBar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    mnuPreview = AddAction(this, file, QStringLiteral("mnuPreview"), QStringLiteral("&Preview"));
-    file->addSeparator();
-    mnuSave = AddAction(this, file, QStringLiteral("mnuSave"), QStringLiteral("&Save Report"));
-    file->addSeparator();
-    mnuPrint = AddAction(this, file, QStringLiteral("mnuPrint"), QStringLiteral("P&rint Report"));
-    file->addSeparator();
-    mnuExit = AddAction(this, file, QStringLiteral("mnuExit"), QStringLiteral("&Exit"));
-    QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpHelp = AddAction(this, help, QStringLiteral("mnuHelpHelp"), QStringLiteral("&Help"));
-    help->addSeparator();
-    mnuHelpAbout = AddAction(this, help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About"));
-
+    mnuPreview = Command(this, "mnuPreview", "&Preview");
+    mnuSave = Command(this, "mnuSave", "&Save Report");
+    mnuPrint = Command(this, "mnuPrint", "P&rint Report");
+    mnuExit = Command(this, "mnuExit", "&Exit");
+    mnuHelpHelp = Command(this, "mnuHelpHelp", "&Help");
+    mnuHelpAbout = Command(this, "mnuHelpAbout", "&About");
     connect(mnuPreview, &QAction::triggered, this, &frmReport::mnuPreview_Click);
     connect(mnuSave, &QAction::triggered, this, &frmReport::mnuSave_Click);
     connect(mnuPrint, &QAction::triggered, this, &frmReport::mnuPrint_Click);
     connect(mnuExit, &QAction::triggered, this, &frmReport::mnuExit_Click);
     connect(mnuHelpHelp, &QAction::triggered, this, &frmReport::mnuHelpHelp_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmReport::mnuHelpAbout_Click);
+
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    QMenu* file = MenuBar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    file->addAction(mnuPreview);
+    file->addSeparator();
+    file->addAction(mnuSave);
+    file->addSeparator();
+    file->addAction(mnuPrint);
+    file->addSeparator();
+    file->addAction(mnuExit);
+    QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->addAction(mnuHelpHelp);
+    help->addSeparator();
+    help->addAction(mnuHelpAbout);
 }
 
 void frmReport::BuildToolbar() {
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
-    struct Button {
-        const char* key;
-        const char* tip;
-        const char* picture;
-    };
-    const Button buttons[] = {
-        {"rptPreview", "Preview Report", "rptPreview"},
-        {"rptSave", "Save To File", "rptSave"},
-        {"rptPrint", "Print Report", "dbReport"},
-        {"Help", "Help", "dbHelp"},
-    };
     const int picture = static_cast<int>(TwipsLayout(*this).Pixels(300) + 0.5);
     Toolbar1->setIconSize(QSize(picture, picture));
-    for (const Button& button : buttons) {
-        const QString key = QString::fromLatin1(button.key);
-        QAction* action =
-            Toolbar1->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.picture))),
-                                QString::fromLatin1(button.tip));
-        action->setObjectName(key);
-        action->setToolTip(QString::fromLatin1(button.tip));
-        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-    }
+    AddToolbarButton(*Toolbar1, *mnuPreview, "rptPreview", "Preview Report", "rptPreview");
+    AddToolbarButton(*Toolbar1, *mnuSave, "rptSave", "Save To File", "rptSave");
+    AddToolbarButton(*Toolbar1, *mnuPrint, "rptPrint", "Print Report", "dbReport");
+    AddToolbarButton(*Toolbar1, *mnuHelpHelp, "Help", "Help", "dbHelp");
 }
 
 void frmReport::BuildControls() {
@@ -212,8 +203,7 @@ void frmReport::PlaceControls() {
 
 void frmReport::Load() {
     AppState& state = context_.State;
-    state.SelectedProjectCount = -1;
-    state.SelectedProjects.clear();
+    choices_.SelectedProjects.clear();
     if (state.ProjectsRS) {
         PassOver([&] {
             state.ProjectsRS->SetIndex(QStringLiteral("ProjectTitle"));
@@ -224,15 +214,15 @@ void frmReport::Load() {
             }
         });
     }
-    if (state.ReportStartDate == NoPeriodYet) {
+    if (choices_.ReportStartDate == ReportChoices::NoPeriodYet) {
         const DateTime now = context_.Time.Now();
         const QDate first(now.Year(), now.Month(), 1);
-        state.ReportStartDate = FromDate(first);
-        state.ReportEndDate = FromDate(first.addMonths(1).addDays(-1));
+        choices_.ReportStartDate = FromDate(first);
+        choices_.ReportEndDate = FromDate(first.addMonths(1).addDays(-1));
     }
-    StartDate->setText(ShortDateText(state.ReportStartDate));
-    EndDate->setText(ShortDateText(state.ReportEndDate));
-    SetCalendar(ToDate(state.ReportStartDate));
+    StartDate->setText(ShortDateText(choices_.ReportStartDate));
+    EndDate->setText(ShortDateText(choices_.ReportEndDate));
+    SetCalendar(ToDate(choices_.ReportStartDate));
     ssStart->setChecked(true);
     ShowFocusColour(false);
     if (listProject->count() > 0) {
@@ -259,7 +249,7 @@ void frmReport::done(int result) {
 
 void frmReport::listProject_Click() {
     AppState& state = context_.State;
-    state.SelectedProjects.clear();
+    choices_.SelectedProjects.clear();
     if (state.ProjectsRS) {
         for (int i = 0; i < listProject->count(); ++i) {
             if (!listProject->item(i)->isSelected()) {
@@ -270,13 +260,12 @@ void frmReport::listProject_Click() {
                 state.ProjectsRS->SetIndex(QStringLiteral("ProjectTitle"));
                 state.ProjectsRS->Seek(Value(title));
                 if (!state.ProjectsRS->NoMatch()) {
-                    state.SelectedProjects.push_back(
+                    choices_.SelectedProjects.push_back(
                         static_cast<qint32>(state.ProjectsRS->Field(QStringLiteral("ProjectNo")).ToLong()));
                 }
             });
         }
     }
-    state.SelectedProjectCount = static_cast<qint16>(static_cast<int>(state.SelectedProjects.size()) - 1);
 }
 
 void frmReport::SetCalendar(const QDate& day) {
@@ -295,63 +284,49 @@ void frmReport::ShowFocusColour(bool focused) {
 }
 
 void frmReport::ssStart_Click() {
-    SetCalendar(ToDate(context_.State.ReportStartDate));
+    SetCalendar(ToDate(choices_.ReportStartDate));
 }
 
 void frmReport::ssEnd_Click() {
-    SetCalendar(ToDate(context_.State.ReportEndDate));
+    SetCalendar(ToDate(choices_.ReportEndDate));
 }
 
 void frmReport::Calendar_Click() {
     if (settingCalendar_) {
         return;
     }
-    AppState& state = context_.State;
     const DateTime day = FromDate(Calendar->selectedDate());
     if (ssStart->isChecked()) {
-        if (day <= state.ReportEndDate) {
-            state.ReportStartDate = day;
+        if (day <= choices_.ReportEndDate) {
+            choices_.ReportStartDate = day;
             StartDate->setText(ShortDateText(day));
         } else {
             Tell(context_.Dialog, QStringLiteral("Start date must occur before end date"), DateErrorTitle);
-            SetCalendar(ToDate(state.ReportStartDate));
+            SetCalendar(ToDate(choices_.ReportStartDate));
         }
     } else {
-        if (day >= state.ReportStartDate) {
-            state.ReportEndDate = day;
+        if (day >= choices_.ReportStartDate) {
+            choices_.ReportEndDate = day;
             EndDate->setText(ShortDateText(day));
         } else {
             Tell(context_.Dialog, QStringLiteral("End date must occur after start date"), DateErrorTitle);
-            SetCalendar(ToDate(state.ReportEndDate));
+            SetCalendar(ToDate(choices_.ReportEndDate));
         }
     }
     ShowFocusColour(true);
 }
 
-void frmReport::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("rptPreview")) {
-        mnuPreview_Click();
-    } else if (key == QLatin1String("rptSave")) {
-        mnuSave_Click();
-    } else if (key == QLatin1String("rptPrint")) {
-        mnuPrint_Click();
-    } else if (key == QLatin1String("Help")) {
-        mnuHelpHelp_Click();
-    }
-}
-
 void frmReport::mnuPreview_Click() {
-    if (context_.State.SelectedProjectCount < 0) {
+    if (!document_->HasSelection()) {
         Tell(context_.Dialog, QStringLiteral("Select a project"), ReportTitle);
         return;
     }
-    frmPreview preview(context_, *this, this);
+    frmPreview preview(context_, *document_, this, this);
     context_.Dialog.ShowModal(preview);
 }
 
 void frmReport::mnuSave_Click() {
-    AppState& state = context_.State;
-    if (state.SelectedProjectCount < 0) {
+    if (!document_->HasSelection()) {
         Tell(context_.Dialog, QStringLiteral("No projects selected"), ReportTitle);
         return;
     }
@@ -368,7 +343,7 @@ void frmReport::mnuSave_Click() {
     {
         const WaitCursor wait;
         try {
-            saved = ReportExport::Save(state, *path, QLocale::system(), reason);
+            saved = ReportExport::Save(context_.State, choices_, *path, QLocale::system(), reason);
         } catch (const StoreError& error) {
             reason = error.Message();
         }
@@ -379,7 +354,7 @@ void frmReport::mnuSave_Click() {
 }
 
 void frmReport::mnuPrint_Click() {
-    PrintReportJob(context_.State, context_.Dialog, context_.Printer);
+    PrintReportJob(*document_, context_.Dialog);
 }
 
 void frmReport::mnuExit_Click() {
@@ -392,44 +367,4 @@ void frmReport::mnuHelpHelp_Click() {
 
 void frmReport::mnuHelpAbout_Click() {
     ShowAboutBox(context_, this);
-}
-
-QPrinter& frmReport::MeasuringPrinter() {
-    if (!measuringPrinter_) {
-        measuringPrinter_ = context_.Printer.NewPrinter();
-        measuringSurface_ = std::make_unique<PrinterSurface>(*measuringPrinter_);
-    }
-    return *measuringPrinter_;
-}
-
-Surface& frmReport::MeasuringSurface() {
-    MeasuringPrinter();
-    return *measuringSurface_;
-}
-
-void frmReport::PrinterChanged() {
-    composer_.reset();
-    measuringSurface_.reset();
-    measuringPrinter_.reset();
-}
-
-bool frmReport::Print_Report(Surface& pObj, bool isPrinting) {
-    MeasuringPrinter();
-    composer_ = std::make_unique<ReportComposer>(context_.State, context_.Dialog,
-                                                 isPrinting ? pObj : *measuringSurface_);
-    return composer_->Print_Report(pObj, isPrinting);
-}
-
-void frmReport::LineParameters() {
-    MeasuringPrinter();
-    ReportComposer(context_.State, context_.Dialog, *measuringSurface_).LineParameters();
-}
-
-void frmReport::StartNewPage(Surface& pObj, bool isPrinting) {
-    // The page variables are those of the latest report run.
-    if (!composer_) {
-        MeasuringPrinter();
-        composer_ = std::make_unique<ReportComposer>(context_.State, context_.Dialog, *measuringSurface_);
-    }
-    composer_->StartNewPage(pObj, isPrinting);
 }

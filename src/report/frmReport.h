@@ -6,7 +6,6 @@
 #include "kit/StandIn.h"
 #include "kit/WindowContext.h"
 
-class PrinterSurface;
 class QAction;
 class QCalendarWidget;
 class QFrame;
@@ -14,12 +13,11 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenuBar;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
-class ReportComposer;
-class Surface;
+class ReportDocument;
+struct ReportChoices;
 
 // Where the user chooses what a report covers, one or more projects and a period of days, and from
 // where it is previewed, saved as text or printed. It stands in for the main window (see StandIn).
@@ -27,20 +25,13 @@ class frmReport : public QDialog {
     Q_OBJECT
 
   public:
-    explicit frmReport(const WindowContext& context, QWidget* parent = nullptr);
+    // The projects, period and layout are chosen into the run's report choices.
+    frmReport(const WindowContext& context, ReportChoices& choices, QWidget* parent = nullptr);
     ~frmReport() override;
 
-    // The report's composition (see ReportComposer), on the run's printer when printing and on the
-    // surface given otherwise, measured on the run's printer either way.
-    bool Print_Report(Surface& pObj, bool isPrinting);
-    void LineParameters();
-    void StartNewPage(Surface& pObj, bool isPrinting);
-    // The printer the report is measured on; made anew after a printer is selected.
-    QPrinter& MeasuringPrinter();
-    Surface& MeasuringSurface();
-    void PrinterChanged();
+    // The report this window chooses the projects and period of; previewed and printed from it.
+    ReportDocument& Document() { return *document_; }
 
-    void Toolbar1_ButtonClick(const QString& key);
     void mnuPreview_Click();
     void mnuSave_Click();
     void mnuPrint_Click();
@@ -89,10 +80,9 @@ class frmReport : public QDialog {
     void ShowFocusColour(bool focused);
 
     WindowContext context_;
+    ReportChoices& choices_;
     StandIn standIn_;      // for the main window
     bool placed_ = false;  // centred at its first showing, then where the user leaves it
     bool settingCalendar_ = false;
-    std::unique_ptr<QPrinter> measuringPrinter_;
-    std::unique_ptr<PrinterSurface> measuringSurface_;
-    std::unique_ptr<ReportComposer> composer_;
+    std::unique_ptr<ReportDocument> document_;
 };

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabBar>
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
+#include "core/DateFormat.h"
 #include "edit/editForm.h"
 #include "help/frmSplash.h"
+#include "report/frmReport.h"
 
 namespace {
 
@@ -190,6 +195,38 @@ TEST(Commands, ReportOpensTheReportWindowAndHidesTheMainWindowMeanwhile) {
         EXPECT_TRUE(mainHidden) << command;
         EXPECT_TRUE(w.isVisible()) << command;
     }
+    EXPECT_TRUE(h.Script.Finished());
+}
+
+// The report window chooses into the main window's report choices, so a period chosen stays for
+// the next opening in this run (and the layout the exit writes is the one the report used).
+TEST(Commands, TheReportWindowKeepsItsPeriodInTheMainWindowForTheRun) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    MakeStandardDatabase(path);
+    frmMain& w = h.LoadWith(path);
+    w.show();
+    QDate chosenEnd;
+    h.Script.ExpectModal(QStringLiteral("frmReport"), [&](QWidget& window) {
+        auto& report = static_cast<frmReport&>(window);
+        chosenEnd = report.Calendar->selectedDate().addDays(3);
+        report.ssEnd->click();
+        report.Calendar->setSelectedDate(chosenEnd);
+        report.ExitReports->click();
+    });
+    Trigger(w, "mnuFileprint");
+    ASSERT_TRUE(chosenEnd.isValid());
+    const DateTime end = DateTime::FromParts(chosenEnd.year(), chosenEnd.month(), chosenEnd.day());
+    EXPECT_EQ(w.Report().ReportEndDate, end);
+
+    QString shownEnd;
+    h.Script.ExpectModal(QStringLiteral("frmReport"), [&](QWidget& window) {
+        auto& report = static_cast<frmReport&>(window);
+        shownEnd = report.EndDate->text();
+        report.ExitReports->click();
+    });
+    Trigger(w, "dbReport");
+    EXPECT_EQ(shownEnd, ShortDateText(end));
     EXPECT_TRUE(h.Script.Finished());
 }
 

@@ -42,11 +42,11 @@ TEST(Exit, EveryWayOutCompactsKeepsABackupAndWritesTheSettings) {
         // What the exit must write itself, not find written already.
         h.Settings.Write(S::StartUp, S::CurrentDatabase, QStringLiteral("stale"));
         h.Settings.Write(S::StartUp, S::Project, QStringLiteral("stale"));
-        h.State.LeftMargin = 720;
-        h.State.TimeColumn = 7000;
-        h.State.ReportFontName = QStringLiteral("Times New Roman");
-        h.State.SavedZoom = 0.75f;
-        h.State.MarginUnits = 1;
+        w.Report().LeftMargin = 720;
+        w.Report().TimeColumn = 7000;
+        w.Report().ReportFontName = QStringLiteral("Times New Roman");
+        w.Report().SavedZoom = 0.75f;
+        w.Report().MarginUnits = 1;
 
         way.leave(w);
         EXPECT_FALSE(w.isVisible());

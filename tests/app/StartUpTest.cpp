@@ -26,18 +26,18 @@ TEST(StartUp, FirstRunWithNoSettingsStartsWithoutADatabaseAndTheDefaults) {
     EXPECT_EQ(h.State.CurrentDatabase, QStringLiteral("No current database"));
     EXPECT_FALSE(h.State.StartingUp);
     EXPECT_FALSE(h.State.IsLogging);
-    EXPECT_EQ(h.State.ReportStartDate.SerialDay(), -657434);
+    EXPECT_EQ(h.Main().Report().ReportStartDate.SerialDay(), -657434);
 
-    EXPECT_EQ(h.State.LeftMargin, 1440);
-    EXPECT_EQ(h.State.RightMargin, 1440);
-    EXPECT_EQ(h.State.TopMargin, 1440);
-    EXPECT_EQ(h.State.BottomMargin, 1440);
-    EXPECT_EQ(h.State.TimeColumn, 6500);
-    EXPECT_EQ(h.State.DescriptionLines, 5);
-    EXPECT_EQ(h.State.ReportFontName, QStringLiteral("Arial"));
-    EXPECT_EQ(h.State.ReportFontSize, 10);
-    EXPECT_FLOAT_EQ(h.State.SavedZoom, 0.5f);
-    EXPECT_EQ(h.State.MarginUnits, 0);
+    EXPECT_EQ(h.Main().Report().LeftMargin, 1440);
+    EXPECT_EQ(h.Main().Report().RightMargin, 1440);
+    EXPECT_EQ(h.Main().Report().TopMargin, 1440);
+    EXPECT_EQ(h.Main().Report().BottomMargin, 1440);
+    EXPECT_EQ(h.Main().Report().TimeColumn, 6500);
+    EXPECT_EQ(h.Main().Report().DescriptionLines, 5);
+    EXPECT_EQ(h.Main().Report().ReportFontName, QStringLiteral("Arial"));
+    EXPECT_EQ(h.Main().Report().ReportFontSize, 10);
+    EXPECT_FLOAT_EQ(h.Main().Report().SavedZoom, 0.5f);
+    EXPECT_EQ(h.Main().Report().MarginUnits, 0);
 
     // The no-database state: no log-in, no database buttons, nothing to type into.
     EXPECT_FALSE(w.comLogIn->isEnabled());
@@ -132,16 +132,16 @@ TEST(StartUp, LayoutSettingsAreReadAndTextThatIsNotANumberReadsAsTheDefault) {
     h.Settings.Write(S::Operation, S::Logging, QStringLiteral("perhaps"));
     h.Load();
 
-    EXPECT_EQ(h.State.LeftMargin, 720);
-    EXPECT_EQ(h.State.RightMargin, 1440);
-    EXPECT_EQ(h.State.TopMargin, 1440);
-    EXPECT_EQ(h.State.BottomMargin, 567);
-    EXPECT_EQ(h.State.TimeColumn, 6500);
-    EXPECT_EQ(h.State.DescriptionLines, 3);
-    EXPECT_EQ(h.State.MarginUnits, 0);
-    EXPECT_EQ(h.State.ReportFontSize, 12);
-    EXPECT_EQ(h.State.ReportFontName, QStringLiteral("Courier New"));
-    EXPECT_FLOAT_EQ(h.State.SavedZoom, 0.75f);
+    EXPECT_EQ(h.Main().Report().LeftMargin, 720);
+    EXPECT_EQ(h.Main().Report().RightMargin, 1440);
+    EXPECT_EQ(h.Main().Report().TopMargin, 1440);
+    EXPECT_EQ(h.Main().Report().BottomMargin, 567);
+    EXPECT_EQ(h.Main().Report().TimeColumn, 6500);
+    EXPECT_EQ(h.Main().Report().DescriptionLines, 3);
+    EXPECT_EQ(h.Main().Report().MarginUnits, 0);
+    EXPECT_EQ(h.Main().Report().ReportFontSize, 12);
+    EXPECT_EQ(h.Main().Report().ReportFontName, QStringLiteral("Courier New"));
+    EXPECT_FLOAT_EQ(h.Main().Report().SavedZoom, 0.75f);
     EXPECT_FALSE(h.State.IsLogging);
 }
 

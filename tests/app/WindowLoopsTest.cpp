@@ -177,13 +177,13 @@ TEST(WindowLoops, EveryWindowSurvivesMinimiseAndRestoreAndEndsOnlyWhenClosed) {
          [](QWidget& w) { static_cast<frmEditSessionData&>(w).Cancel->click(); }},
         {"report window",
          [&](LoopHarness& l, std::vector<WindowStep> steps) {
-             frmReport report(l.Context());
+             frmReport report(l.Context(), l.H.Choices);
              return showDirect(report, std::move(steps));
          },
          [](QWidget& w) { static_cast<frmReport&>(w).ExitReports->click(); }},
         {"preview",
          [](LoopHarness& l, std::vector<WindowStep> steps) {
-             frmReport report(l.Context());
+             frmReport report(l.Context(), l.H.Choices);
              bool ran = false;
              l.ExpectForReal(QStringLiteral("frmPreview"), steps, &ran);
              bool reportRan = ShowModalForReal(
@@ -195,7 +195,7 @@ TEST(WindowLoops, EveryWindowSurvivesMinimiseAndRestoreAndEndsOnlyWhenClosed) {
         {"page setup",
          [&](LoopHarness& l, std::vector<WindowStep> steps) {
              RecordingSurface printer;
-             PageSetup setup(l.Context(), printer);
+             PageSetup setup(l.Context(), l.H.Choices, printer);
              return showDirect(setup, std::move(steps));
          },
          [](QWidget& w) { w.close(); }},
@@ -265,7 +265,7 @@ TEST(WindowLoops, LeavingThePreviewReturnsToTheReportWindow) {
         SCOPED_TRACE(way.way);
         LoopHarness l;
         WindowWatch watch;
-        frmReport report(l.Context());
+        frmReport report(l.Context(), l.H.Choices);
         QRect reportPlace;
         bool previewRan = false;
         l.ExpectForReal(QStringLiteral("frmPreview"),

@@ -45,8 +45,8 @@ TEST(Composer, LaysOutASmallReportOnThePrinterAsComputedByHand) {
     ReportHarness h;
     h.OpenStandard();
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer, English);
-    ASSERT_TRUE(composer.Print_Report(printer, true));
+    ReportComposer composer(h.State, h.Choices, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer));
 
     const QStringList memo = MemoLines();
     ExpectTexts(printer, {
@@ -70,69 +70,37 @@ TEST(Composer, LaysOutASmallReportOnThePrinterAsComputedByHand) {
                          });
     EXPECT_EQ(printer.Log.count(QStringLiteral("enddoc")), 1);
     EXPECT_EQ(printer.Log.last(), QStringLiteral("enddoc"));
-    EXPECT_EQ(h.State.CharWidth, 98);
-    EXPECT_EQ(h.State.LineHeight, 220);
+    EXPECT_EQ(composer.Layout().CharWidth, 98);
+    EXPECT_EQ(composer.Layout().LineHeight, 220);
 }
 
-// At zoom 0.5 the surface takes the 10-point font as 5 points: every length halves, a character is
-// 50 twips, and the line height is 110.
-TEST(Composer, LaysOutTheSameReportOnThePreviewAtHalfZoom) {
+// The preview's picture is laid out at the printer's size, measured on the printer, so its texts
+// stand where the printed ones do; the zoom only scales the painting.
+TEST(Composer, LaysOutTheSameReportOnThePreviewAsOnThePrinter) {
     ReportHarness h;
     h.OpenStandard();
-    h.State.ZoomFactor = 0.5f;
     RecordingSurface printer;
-    RecordingSurface preview;
-    ReportComposer composer(h.State, h.Script, printer, English);
-    ASSERT_TRUE(composer.Print_Report(preview, false));
+    RecordingSurface paper;
+    RecordingSurface preview(100, 100);
+    preview.StacksSheets = true;
+    ASSERT_TRUE(ReportComposer(h.State, h.Choices, paper, English).Print_Report(paper));
+    ReportComposer composer(h.State, h.Choices, printer, English);
+    ASSERT_TRUE(composer.Print_Report(preview));
 
-    const QStringList memo = MemoLines();
-    ExpectTexts(preview, {
-                             {2626, 720, "Horolan Report", true},
-                             {2876, 830, "from", true},
-                             {2626, 940, "/data/acme.mdb", true},
-                             {2176, 1160, "For the period 3/1/26 to 3/31/26", true},
-                             {4933, 1160, "Page 1", true},
-                             {720, 1380, "Alpha Project for Acme", true},
-                             {720, 1490, memo[0]},
-                             {720, 1600, memo[1]},
-                             {720, 1710, memo[2]},
-                             {3250, 1710, "3/2/26  09:00 to 10:30"},
-                             {5033, 1710, "1:30"},
-                             {3250, 1930, "3/5/26  14:00 to 14:30"},
-                             {5033, 1930, "0:31", false, true},
-                             {3250, 2150, "Total for project", true},
-                             {5033, 2150, "2:01", true, true},
-                             {720, 2370, "Total for billing period", true},
-                             {5033, 2370, "2:01", true, true},
-                         });
-    EXPECT_EQ(preview.Texts.front().Font.Size, 5.0);
-    EXPECT_TRUE(preview.Log.contains(QStringLiteral("height 8419")));
-    EXPECT_TRUE(preview.Log.contains(QStringLiteral("width 5953")));
-    EXPECT_FALSE(preview.Log.contains(QStringLiteral("enddoc")));
-    EXPECT_EQ(h.State.LineHeight, 110);
-    EXPECT_EQ(h.State.CharWidth, 49);
-}
-
-struct ScaleCase {
-    double taken;  // the size the surface takes for the 5 points asked
-    qint16 leftMargin;
-    qint32 pageWidth;
-};
-
-TEST(Composer, ScalesTheLayoutByTheFontSizeTheSurfaceReallyTakes) {
-    for (const ScaleCase c :
-         {ScaleCase{5.0, 720, 5953}, ScaleCase{6.0, 864, 7144}, ScaleCase{4.0, 576, 4762}}) {
-        ReportHarness h;
-        h.OpenStandard();
-        h.State.ZoomFactor = 0.5f;
-        RecordingSurface printer;
-        RecordingSurface preview;
-        preview.SizeRule = [&](double asked) { return asked < 10 ? c.taken : asked; };
-        ReportComposer composer(h.State, h.Script, printer, English);
-        ASSERT_TRUE(composer.Print_Report(preview, false));
-        EXPECT_EQ(h.State.ScaledLeftMargin, c.leftMargin) << c.taken;
-        EXPECT_EQ(h.State.PageWidth, c.pageWidth) << c.taken;
+    ASSERT_EQ(preview.Texts.size(), paper.Texts.size());
+    for (std::size_t i = 0; i < paper.Texts.size(); ++i) {
+        EXPECT_EQ(preview.Texts[i].Value, paper.Texts[i].Value);
+        EXPECT_EQ(preview.Texts[i].X, paper.Texts[i].X) << paper.Texts[i].Value.toStdString();
+        EXPECT_EQ(preview.Texts[i].Y, paper.Texts[i].Y) << paper.Texts[i].Value.toStdString();
+        EXPECT_EQ(preview.Texts[i].Font, paper.Texts[i].Font) << paper.Texts[i].Value.toStdString();
     }
+    EXPECT_EQ(preview.Texts.front().Font.Size, 10.0);
+    // The picture takes the printer's sheet as its own.
+    EXPECT_TRUE(preview.Log.contains(QStringLiteral("height 16838")));
+    EXPECT_TRUE(preview.Log.contains(QStringLiteral("width 11906")));
+    EXPECT_TRUE(printer.Texts.empty());
+    EXPECT_EQ(composer.Layout().LineHeight, 220);
+    EXPECT_EQ(composer.Layout().CharWidth, 98);
 }
 
 // A sheet 4000 twips high with margins of 720 at top and bottom: the page bottom is 3280, and a
@@ -146,16 +114,16 @@ void OpenThreeShortSessions(ReportHarness& h) {
         }
     });
     h.Choose({h.Alpha});
-    h.State.TopMargin = 720;
-    h.State.BottomMargin = 720;
+    h.Choices.TopMargin = 720;
+    h.Choices.BottomMargin = 720;
 }
 
 TEST(Composer, StartsAPageWithItsHeadingAndNumberWhenAnEntryPassesTheBottom) {
     ReportHarness h;
     OpenThreeShortSessions(h);
     RecordingSurface printer(11906, 4000);
-    ReportComposer composer(h.State, h.Script, printer, English);
-    ASSERT_TRUE(composer.Print_Report(printer, true));
+    ReportComposer composer(h.State, h.Choices, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer));
 
     ExpectTexts(printer, {
                              {5253, 720, "Horolan Report", true},
@@ -189,11 +157,11 @@ TEST(Composer, StartsAPageWithItsHeadingAndNumberWhenAnEntryPassesTheBottom) {
 TEST(Composer, OnThePreviewPagesStandOneBelowTheOtherWithARuleBetween) {
     ReportHarness h;
     OpenThreeShortSessions(h);
-    h.State.ZoomFactor = 1.0f;
     RecordingSurface printer(11906, 4000);
     RecordingSurface preview;
-    ReportComposer composer(h.State, h.Script, printer, English);
-    ASSERT_TRUE(composer.Print_Report(preview, false));
+    preview.StacksSheets = true;
+    ReportComposer composer(h.State, h.Choices, printer, English);
+    ASSERT_TRUE(composer.Print_Report(preview));
 
     // The last entry of page 1 is printed at 2700 and moves down a 200-twip line; blank lines
     // carry on to 4100, the first line past the page's top at 4000.
@@ -219,11 +187,11 @@ TEST(Composer, ALongDescriptionNeverLeavesAPageWithoutEntries) {
         f.AddSession(h.Alpha, At(3, 11, 9, 0), At(3, 11, 9, 20), memo);
     });
     h.Choose({h.Alpha});
-    h.State.TopMargin = 720;
-    h.State.BottomMargin = 720;
+    h.Choices.TopMargin = 720;
+    h.Choices.BottomMargin = 720;
     RecordingSurface printer(11906, 4000);
-    ReportComposer composer(h.State, h.Script, printer, English);
-    ASSERT_TRUE(composer.Print_Report(printer, true));
+    ReportComposer composer(h.State, h.Choices, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer));
 
     // Split the log at each new page: every page holds more than its five heading lines.
     QList<int> textsPerPage{0};
@@ -284,14 +252,14 @@ TEST(Composer, NoTextEndsBelowTheBottomMarginAndTheTotalsCountWhatIsPrinted) {
                 }
             });
             h.Choose({h.Alpha});
-            h.State.BottomMargin = c.bottomMargin;
-            h.State.DescriptionLines = c.descriptionLines;
-            h.State.ZoomFactor = 1.0f;
+            h.Choices.BottomMargin = c.bottomMargin;
+            h.Choices.DescriptionLines = c.descriptionLines;
             RecordingSurface printer;
             RecordingSurface preview;
+            preview.StacksSheets = true;
             RecordingSurface& surface = isPrinting ? printer : preview;
-            ReportComposer composer(h.State, h.Script, printer, English);
-            ASSERT_TRUE(composer.Print_Report(surface, isPrinting)) << name;
+            ReportComposer composer(h.State, h.Choices, printer, English);
+            ASSERT_TRUE(composer.Print_Report(surface)) << name;
 
             // Pages are parted by a new page on the printer and by a rule on the preview, where
             // page p begins p sheets down.
@@ -303,7 +271,7 @@ TEST(Composer, NoTextEndsBelowTheBottomMarginAndTheTotalsCountWhatIsPrinted) {
                 } else if (entry.startsWith(QStringLiteral("text "))) {
                     const RecordingSurface::Text& drawn = surface.Texts.at(text++);
                     const qint32 top = drawn.Y - (isPrinting ? 0 : page * Sheet);
-                    EXPECT_GE(top, h.State.TopMargin) << name << ": " << drawn.Value.toStdString();
+                    EXPECT_GE(top, h.Choices.TopMargin) << name << ": " << drawn.Value.toStdString();
                     EXPECT_LE(top + TextDepth, Sheet - c.bottomMargin)
                         << name << ", page " << page + 1 << ": " << drawn.Value.toStdString();
                 }
@@ -342,28 +310,29 @@ TEST(Composer, NoTextEndsBelowTheBottomMarginAndTheTotalsCountWhatIsPrinted) {
 
 struct Impossible {
     const char* name;
-    std::function<void(AppState&, RecordingSurface&)> setUp;
+    std::function<void(ReportChoices&, RecordingSurface&)> setUp;
 };
 
 TEST(Composer, RefusesLayoutsThatLeaveNoRoomWithOneMessageAndDrawsNothing) {
     const std::vector<Impossible> cases = {
         {"font size read back as 0",
-         [](AppState&, RecordingSurface& s) { s.SizeRule = [](double) { return 0.0; }; }},
+         [](ReportChoices&, RecordingSurface& s) { s.SizeRule = [](double) { return 0.0; }; }},
         {"time column at the left margin",
-         [](AppState& a, RecordingSurface&) { a.TimeColumn = a.LeftMargin; }},
-        {"no room for the dates", [](AppState& a, RecordingSurface&) { a.RightMargin = 5000; }},
+         [](ReportChoices& a, RecordingSurface&) { a.TimeColumn = a.LeftMargin; }},
+        {"no room for the dates", [](ReportChoices& a, RecordingSurface&) { a.RightMargin = 5000; }},
         {"margins taller than the page",
-         [](AppState& a, RecordingSurface&) { a.TopMargin = a.BottomMargin = 8000; }},
+         [](ReportChoices& a, RecordingSurface&) { a.TopMargin = a.BottomMargin = 8000; }},
     };
     for (const Impossible& c : cases) {
         ReportHarness h;
         h.OpenStandard();
         RecordingSurface printer;
-        c.setUp(h.State, printer);
+        c.setUp(h.Choices, printer);
         h.Script.ExpectMsgBox(ReportComposer::NoRoomText(), QStringLiteral("Horolan Report"),
                               MsgIcon::Exclamation, MsgButtons::OK);
-        ReportComposer composer(h.State, h.Script, printer, English);
-        EXPECT_FALSE(composer.Print_Report(printer, true)) << c.name;
+        ReportComposer composer(h.State, h.Choices, printer, English);
+        EXPECT_FALSE(composer.Print_Report(printer)) << c.name;
+        ShowRefusal(h.Script, composer.Refusal().value_or(ReportRefusal{}));
         EXPECT_TRUE(printer.Texts.empty()) << c.name;
         EXPECT_FALSE(printer.Log.contains(QStringLiteral("enddoc"))) << c.name;
     }
@@ -376,8 +345,9 @@ TEST(Composer, RefusesAnEmptySelection) {
     h.Script.ExpectMsgBox(QStringLiteral("No projects selected"), QStringLiteral("Horolan Report"),
                           MsgIcon::Exclamation, MsgButtons::OK);
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer, English);
-    EXPECT_FALSE(composer.Print_Report(printer, true));
+    ReportComposer composer(h.State, h.Choices, printer, English);
+    EXPECT_FALSE(composer.Print_Report(printer));
+    ShowRefusal(h.Script, composer.Refusal().value_or(ReportRefusal{}));
     EXPECT_TRUE(printer.Log.isEmpty());
 }
 
@@ -389,8 +359,9 @@ TEST(Composer, TellsAStoreFailureAndStops) {
     h.Script.ExpectMsgBox(ReportComposer::FailedText(reason), QStringLiteral("Horolan Report"),
                           MsgIcon::Exclamation, MsgButtons::OK);
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer, English);
-    EXPECT_FALSE(composer.Print_Report(printer, true));
+    ReportComposer composer(h.State, h.Choices, printer, English);
+    EXPECT_FALSE(composer.Print_Report(printer));
+    ShowRefusal(h.Script, composer.Refusal().value_or(ReportRefusal{}));
     EXPECT_FALSE(printer.Log.contains(QStringLiteral("enddoc")));
 }
 
@@ -403,8 +374,8 @@ TEST(Composer, ShowsProjectsWithoutSessionsAndUnloggedSessions) {
     });
     h.Choose({h.Alpha, h.Beta});
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer, English);
-    ASSERT_TRUE(composer.Print_Report(printer, true));
+    ReportComposer composer(h.State, h.Choices, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer));
     EXPECT_EQ(printer.Find(QStringLiteral("Alpha Project for No Client")).size(), 1u);
     EXPECT_EQ(printer.Find(QStringLiteral("3/31/26  23:00 to ")).size(), 1u);
     EXPECT_EQ(printer.Find(QStringLiteral("No sessions in this period for this project")).size(), 1u);
@@ -427,8 +398,8 @@ TEST(Composer, PrintsManyChosenProjectsInTheOrderChosenEachWithOnlyItsOwnSession
         memos.unite(QSet<QString>(project.Memos.begin(), project.Memos.end()));
     }
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer, English);
-    ASSERT_TRUE(composer.Print_Report(printer, true));
+    ReportComposer composer(h.State, h.Choices, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer));
     QStringList printed;
     for (const RecordingSurface::Text& text : printer.Texts) {
         const QString value = text.Value.trimmed();

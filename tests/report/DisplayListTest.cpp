@@ -34,20 +34,19 @@ void OpenLongReport(ReportHarness& h) {
 TEST(DisplayList, FilesEveryItemUnderThePageItStandsOn) {
     ReportHarness h;
     OpenLongReport(h);
-    h.State.ZoomFactor = 0.5f;
     QImage device = MetricsDevice();
     PictureSurface printer(device);
     PictureSurface picture(device);
     printer.SetWidth(11906);
     printer.SetHeight(16838);
-    ReportComposer composer(h.State, h.Script, printer);
+    ReportComposer composer(h.State, h.Choices, printer);
     picture.Cls();
-    ASSERT_TRUE(composer.Print_Report(picture, false));
+    ASSERT_TRUE(composer.Print_Report(picture));
 
     const DisplayList& list = picture.List();
     ASSERT_GE(list.PageCount(), 3);
-    EXPECT_EQ(list.PageHeight(), h.State.PageHeight);
-    EXPECT_EQ(picture.Height(), h.State.PageHeight * list.PageCount());
+    EXPECT_EQ(list.PageHeight(), composer.Layout().PageHeight);
+    EXPECT_EQ(picture.Height(), composer.Layout().PageHeight * list.PageCount());
     for (qint32 page = 0; page < list.PageCount(); ++page) {
         ASSERT_FALSE(list.PageTexts(page).empty());
         for (const DisplayList::Text& text : list.PageTexts(page)) {
@@ -64,14 +63,13 @@ TEST(DisplayList, FilesEveryItemUnderThePageItStandsOn) {
 TEST(DisplayList, PaintsOnlyThePagesInTheExposedPart) {
     ReportHarness h;
     OpenLongReport(h);
-    h.State.ZoomFactor = 0.5f;
     QImage device = MetricsDevice();
     PictureSurface printer(device);
     PictureSurface picture(device);
     printer.SetWidth(11906);
     printer.SetHeight(16838);
-    ReportComposer composer(h.State, h.Script, printer);
-    ASSERT_TRUE(composer.Print_Report(picture, false));
+    ReportComposer composer(h.State, h.Choices, printer);
+    ASSERT_TRUE(composer.Print_Report(picture));
     const DisplayList& list = picture.List();
 
     // The middle of page 2, at 96 dots to the inch.

@@ -7,6 +7,7 @@
 #include "ReportFixture.h"
 #include "core/DateFormat.h"
 #include "db/Connection.h"
+#include "report/ReportChoices.h"
 #include "report/ReportExport.h"
 #include "report/ReportSessions.h"
 
@@ -120,19 +121,18 @@ QString OneText(sqlite3* db, const char* sql, qint64 key, bool& found) {
     return text;
 }
 
-QByteArray PlainExport(AppState& state, const QLocale& locale) {
+QByteArray PlainExport(AppState& state, const ReportChoices& choices, const QLocale& locale) {
     sqlite3* db = state.CurrentDb->SharedConnection()->Handle();
     QStringList lines = {
         QStringLiteral("Horolan Report from Database ") + state.CurrentDatabase,
-        QStringLiteral("For the period ") + ShortDateText(state.ReportStartDate, locale) +
-            QStringLiteral(" to ") + ShortDateText(state.ReportEndDate, locale),
+        QStringLiteral("For the period ") + ShortDateText(choices.ReportStartDate, locale) +
+            QStringLiteral(" to ") + ShortDateText(choices.ReportEndDate, locale),
         QStringLiteral(
             "Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time")};
-    const QByteArray start = state.ReportStartDate.DatePart().ToIso().toUtf8();
-    const QByteArray end = (state.ReportEndDate.DatePart() + DateTime::SecondsPerDay).ToIso().toUtf8();
+    const QByteArray start = choices.ReportStartDate.DatePart().ToIso().toUtf8();
+    const QByteArray end = (choices.ReportEndDate.DatePart() + DateTime::SecondsPerDay).ToIso().toUtf8();
     qint64 periodMinutes = 0;
-    for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
-        const qint64 projectNo = state.SelectedProjects.at(static_cast<std::size_t>(k));
+    for (const qint64 projectNo : choices.SelectedProjects) {
         bool found = false;
         const QString title =
             OneText(db, "SELECT ProjTitle FROM Projects WHERE ProjectNo = ?1", projectNo, found);
@@ -211,9 +211,9 @@ std::string FirstDifference(const QByteArray& saved, const QByteArray& expected)
            expected.mid(at, 60).toStdString() + "\"";
 }
 
-QByteArray Saved(AppState& state, const QString& path, const QLocale& locale) {
+QByteArray Saved(AppState& state, const ReportChoices& choices, const QString& path, const QLocale& locale) {
     QString reason;
-    EXPECT_TRUE(ReportExport::Save(state, path, locale, reason)) << reason.toStdString();
+    EXPECT_TRUE(ReportExport::Save(state, choices, path, locale, reason)) << reason.toStdString();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -229,12 +229,11 @@ TEST(Export, WritesAGeneratedFileByteForByteAsAPlainReadingOfItDoes) {
     });
     ASSERT_GT(sessions, 2000);
     // Most projects, not in their numbers' order, one twice, one that does not exist.
-    h.State.SelectedProjects = {static_cast<qint32>(projects[7]), static_cast<qint32>(projects[0]),
-                                static_cast<qint32>(projects[4]), 424242,
-                                static_cast<qint32>(projects[2]), static_cast<qint32>(projects[1]),
-                                static_cast<qint32>(projects[9]), static_cast<qint32>(projects[0]),
-                                static_cast<qint32>(projects[11])};
-    h.State.SelectedProjectCount = static_cast<qint16>(h.State.SelectedProjects.size() - 1);
+    h.Choices.SelectedProjects = {static_cast<qint32>(projects[7]), static_cast<qint32>(projects[0]),
+                                  static_cast<qint32>(projects[4]), 424242,
+                                  static_cast<qint32>(projects[2]), static_cast<qint32>(projects[1]),
+                                  static_cast<qint32>(projects[9]), static_cast<qint32>(projects[0]),
+                                  static_cast<qint32>(projects[11])};
     struct Case {
         DateTime Start, End;
         QLocale Locale;
@@ -248,8 +247,8 @@ TEST(Export, WritesAGeneratedFileByteForByteAsAPlainReadingOfItDoes) {
     };
     for (const Case& c : cases) {
         h.Period(c.Start, c.End);
-        const QByteArray expected = PlainExport(h.State, c.Locale);
-        const QByteArray saved = Saved(h.State, h.Path(QStringLiteral("generated.txt")), c.Locale);
+        const QByteArray expected = PlainExport(h.State, h.Choices, c.Locale);
+        const QByteArray saved = Saved(h.State, h.Choices, h.Path(QStringLiteral("generated.txt")), c.Locale);
         EXPECT_GT(expected.count("\r\n"), 20);
         EXPECT_TRUE(saved == expected)
             << "period " << c.Start.ToIso().toStdString() << " in " << c.Locale.name().toStdString() << ", "

@@ -16,9 +16,9 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList Lines(AppState& state) {
+QStringList Lines(ReportHarness& h) {
     QStringList lines;
-    ReportExport::WriteLines(state, English, [&](const QString& line) { lines << line; });
+    ReportExport::WriteLines(h.State, h.Choices, English, [&](const QString& line) { lines << line; });
     return lines;
 }
 
@@ -67,7 +67,7 @@ TEST(Export, WritesTheSmallReportByteForByte) {
     h.Choose({h.Alpha, h.Beta});
     const QString path = h.Path(QStringLiteral("report.txt"));
     QString reason;
-    ASSERT_TRUE(ReportExport::Save(h.State, path, English, reason)) << reason.toStdString();
+    ASSERT_TRUE(ReportExport::Save(h.State, h.Choices, path, English, reason)) << reason.toStdString();
     const QByteArray expected =
         "Horolan Report from Database /data/acme.mdb\r\n"
         "For the period 3/1/26 to 3/31/26\r\n"
@@ -93,7 +93,7 @@ TEST(Export, RoundsEachSessionToTheMinuteAndTotalsTheMinutes) {
         f.AddSession(h.Alpha, At(3, 3, 9, 0, 0), At(3, 3, 9, 30, 20));
     });
     h.Choose({h.Alpha});
-    const QStringList lines = Lines(h.State);
+    const QStringList lines = Lines(h);
     ASSERT_EQ(lines.size(), 8);
     EXPECT_TRUE(lines[4].endsWith(QStringLiteral(", 0:31")));
     EXPECT_TRUE(lines[5].endsWith(QStringLiteral(", 0:30")));
@@ -114,7 +114,7 @@ TEST(Export, ThePeriodRunsFromTheStartDaysMidnightThroughTheWholeEndDay) {
     });
     h.Choose({h.Alpha});
     h.Period(At(3, 10), At(3, 12));
-    const QStringList lines = Lines(h.State);
+    const QStringList lines = Lines(h);
     QStringList memos;
     for (const QString& line : lines.mid(4, lines.size() - 6)) {
         memos << line.section(QStringLiteral(", "), 2, 2);
@@ -133,7 +133,7 @@ TEST(Export, FieldsWithCommasQuotesOrLineBreaksStayInTheirColumnsForACsvReader) 
         f.AddSession(h.Alpha, At(3, 2, 9, 0), At(3, 2, 10, 0), memo);
     });
     h.Choose({h.Alpha});
-    const QStringList lines = Lines(h.State);
+    const QStringList lines = Lines(h);
     EXPECT_EQ(lines[3], QStringLiteral("\"Alpha, phase 2\",\"Acme \"\"Ltd\"\"\""));
     const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     qsizetype at = 0;
@@ -156,7 +156,7 @@ TEST(Export, ASessionNotLoggedOffAndAMissingClientAreWrittenPlainly) {
         f.AddSession(h.Alpha, At(3, 31, 23, 0), std::nullopt, QStringLiteral("still going"));
     });
     h.Choose({h.Alpha});
-    const QStringList lines = Lines(h.State);
+    const QStringList lines = Lines(h);
     EXPECT_EQ(lines[3], QStringLiteral("Alpha, No Client"));
     EXPECT_EQ(lines[4], QStringLiteral(" , , still going, 3/31/26, 23:00, , , 0:00"));
     EXPECT_EQ(lines[6], QStringLiteral(" , , , , , , Total for billing period, 0:00"));
@@ -175,7 +175,7 @@ TEST(Export, ListsManyChosenProjectsInTheOrderChosenEachWithOnlyItsOwnSessionsIn
                                              : QStringLiteral("Total for project"));
     }
     QStringList listed;
-    for (const QString& line : Lines(h.State).mid(3)) {
+    for (const QString& line : Lines(h).mid(3)) {
         if (line.startsWith(QStringLiteral(" , , , , , , Total for billing period"))) {
             continue;
         }
@@ -194,7 +194,8 @@ TEST(Export, AFileThatCannotBeWrittenGivesTheReason) {
     ReportHarness h;
     h.OpenStandard();
     QString reason;
-    EXPECT_FALSE(ReportExport::Save(h.State, h.Path(QStringLiteral("missing/report.txt")), English, reason));
+    EXPECT_FALSE(ReportExport::Save(h.State, h.Choices, h.Path(QStringLiteral("missing/report.txt")), English,
+                                    reason));
     EXPECT_FALSE(reason.isEmpty());
 }
 
@@ -209,7 +210,7 @@ TEST(Export, AStoreFailurePartWayLeavesTheEarlierFileAsItWas) {
     }
     h.State.CurrentDb->Close();
     QString reason;
-    EXPECT_THROW(ReportExport::Save(h.State, path, English, reason), StoreError);
+    EXPECT_THROW(ReportExport::Save(h.State, h.Choices, path, English, reason), StoreError);
     EXPECT_EQ(ReadAll(path), QByteArray("earlier report\r\n"));
 }
 

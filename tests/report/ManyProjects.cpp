@@ -46,7 +46,7 @@ ManyProjects::ManyProjects(ReportHarness& h) {
         }
     }
     std::sort(logged.begin(), logged.end(), [](const Logged& a, const Logged& b) { return a.On < b.On; });
-    h.State.SelectedProjects.clear();
+    h.Choices.SelectedProjects.clear();
     for (const int p : chosen) {
         Chosen c{numbers[static_cast<std::size_t>(p)], titles[static_cast<std::size_t>(p)], {}};
         for (const Logged& s : logged) {
@@ -55,7 +55,6 @@ ManyProjects::ManyProjects(ReportHarness& h) {
             }
         }
         Report.push_back(c);
-        h.State.SelectedProjects.push_back(static_cast<qint32>(c.ProjectNo));
+        h.Choices.SelectedProjects.push_back(static_cast<qint32>(c.ProjectNo));
     }
-    h.State.SelectedProjectCount = static_cast<qint16>(Report.size() - 1);
 }

@@ -24,7 +24,7 @@ struct PageSetupHarness : ReportHarness {
     std::unique_ptr<PageSetup> Window;
 
     PageSetup& Open() {
-        Window = std::make_unique<PageSetup>(Context(), Sheet, nullptr, British);
+        Window = std::make_unique<PageSetup>(Context(), Choices, Sheet, nullptr, British);
         return *Window;
     }
 };
@@ -83,10 +83,10 @@ TEST(PageSetupValues, TheKeyFilterLetsThroughDigitsAndAFewSigns) {
 
 TEST(PageSetup, OpensWithTheLengthsInTheUnitShownAndStoresNothingUntilTyped) {
     PageSetupHarness h;
-    h.State.MarginUnits = 0;
-    h.State.TopMargin = 1000;
-    h.State.LeftMargin = 1440;
-    h.State.DescriptionLines = 5;
+    h.Choices.MarginUnits = 0;
+    h.Choices.TopMargin = 1000;
+    h.Choices.LeftMargin = 1440;
+    h.Choices.DescriptionLines = 5;
     PageSetup& w = h.Open();
     EXPECT_EQ(w.windowTitle(), Title);
     EXPECT_TRUE(w.Units[0]->isChecked());
@@ -95,28 +95,28 @@ TEST(PageSetup, OpensWithTheLengthsInTheUnitShownAndStoresNothingUntilTyped) {
     EXPECT_EQ(w.txtLines->text(), QStringLiteral("5.00"));
     EXPECT_EQ(w.txtTMargin->alignment(), Qt::AlignCenter);
     // 1000 twips show as 1.76 cm, which would read back as 998: what is only shown stays as it was.
-    EXPECT_EQ(h.State.TopMargin, 1000);
-    EXPECT_EQ(h.State.LeftMargin, 1440);
+    EXPECT_EQ(h.Choices.TopMargin, 1000);
+    EXPECT_EQ(h.Choices.LeftMargin, 1440);
     w.show();
     w.close();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(h.State.TopMargin, 1000);
+    EXPECT_EQ(h.Choices.TopMargin, 1000);
 }
 
 TEST(PageSetup, ChangingTheUnitChangesTheDisplayOnly) {
     PageSetupHarness h;
-    h.State.MarginUnits = 1;
-    h.State.LeftMargin = 1440;
+    h.Choices.MarginUnits = 1;
+    h.Choices.LeftMargin = 1440;
     PageSetup& w = h.Open();
     EXPECT_EQ(w.txtLMargin->text(), QStringLiteral("1.00"));
     w.Units[0]->click();
     EXPECT_EQ(w.txtLMargin->text(), QStringLiteral("2.54"));
-    EXPECT_EQ(h.State.MarginUnits, 0);
+    EXPECT_EQ(h.Choices.MarginUnits, 0);
     w.show();
     w.SSCommand1->click();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(h.State.LeftMargin, 1440);
-    EXPECT_EQ(h.State.MarginUnits, 0);
+    EXPECT_EQ(h.Choices.LeftMargin, 1440);
+    EXPECT_EQ(h.Choices.MarginUnits, 0);
 }
 
 // Lengths that no two-decimal text gives exactly, switched from one unit to the other and back:
@@ -124,24 +124,24 @@ TEST(PageSetup, ChangingTheUnitChangesTheDisplayOnly) {
 TEST(PageSetup, SwitchingUnitsBackAndForthStoresNothing) {
     for (const qint16 firstUnit : {qint16{0}, qint16{1}}) {
         PageSetupHarness h;
-        h.State.MarginUnits = firstUnit;
-        h.State.TopMargin = 1000;
-        h.State.BottomMargin = 1001;
-        h.State.LeftMargin = 1111;
-        h.State.RightMargin = 999;
-        h.State.TimeColumn = 6500;
-        h.State.DescriptionLines = 7;
+        h.Choices.MarginUnits = firstUnit;
+        h.Choices.TopMargin = 1000;
+        h.Choices.BottomMargin = 1001;
+        h.Choices.LeftMargin = 1111;
+        h.Choices.RightMargin = 999;
+        h.Choices.TimeColumn = 6500;
+        h.Choices.DescriptionLines = 7;
         PageSetup& w = h.Open();
         w.show();
         for (const int unit : {1 - firstUnit, int{firstUnit}, 1 - firstUnit}) {
             w.Units[unit]->click();
-            EXPECT_EQ(h.State.TimeColumn, 6500) << "unit " << unit;
+            EXPECT_EQ(h.Choices.TimeColumn, 6500) << "unit " << unit;
         }
         w.close();
         EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(h.State.MarginUnits, 1 - firstUnit);
-        EXPECT_EQ((QList<qint16>{h.State.TopMargin, h.State.BottomMargin, h.State.LeftMargin,
-                                 h.State.RightMargin, h.State.TimeColumn, h.State.DescriptionLines}),
+        EXPECT_EQ(h.Choices.MarginUnits, 1 - firstUnit);
+        EXPECT_EQ((QList<qint16>{h.Choices.TopMargin, h.Choices.BottomMargin, h.Choices.LeftMargin,
+                                 h.Choices.RightMargin, h.Choices.TimeColumn, h.Choices.DescriptionLines}),
                   (QList<qint16>{1000, 1001, 1111, 999, 6500, 7}))
             << "first unit " << firstUnit;
     }
@@ -149,34 +149,34 @@ TEST(PageSetup, SwitchingUnitsBackAndForthStoresNothing) {
 
 TEST(PageSetup, EachBoxStoresItsFieldAsItIsTyped) {
     PageSetupHarness h;
-    h.State.MarginUnits = 0;
+    h.Choices.MarginUnits = 0;
     PageSetup& w = h.Open();
     w.show();
     w.txtTMargin->clear();
     QTest::keyClicks(w.txtTMargin, QStringLiteral("2.5"));
-    EXPECT_EQ(h.State.TopMargin, 1418);
+    EXPECT_EQ(h.Choices.TopMargin, 1418);
     w.txtBMargin->clear();
-    EXPECT_EQ(h.State.BottomMargin, 0);
+    EXPECT_EQ(h.Choices.BottomMargin, 0);
     w.txtLines->clear();
     QTest::keyClicks(w.txtLines, QStringLiteral("a7 x"));  // the letters and the blank are discarded
     EXPECT_EQ(w.txtLines->text(), QStringLiteral("7"));
-    EXPECT_EQ(h.State.DescriptionLines, 7);
+    EXPECT_EQ(h.Choices.DescriptionLines, 7);
     QTest::keyClick(w.txtLines, Qt::Key_Return);
     QTest::keyClick(w.txtLines, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
     w.close();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(h.State.TopMargin, 1418);
+    EXPECT_EQ(h.Choices.TopMargin, 1418);
 }
 
 TEST(PageSetup, RefusesToCloseOnAValueThatCannotBeStored) {
     PageSetupHarness h;
-    h.State.MarginUnits = 0;
-    h.State.RightMargin = 1440;
+    h.Choices.MarginUnits = 0;
+    h.Choices.RightMargin = 1440;
     PageSetup& w = h.Open();
     w.show();
     w.txtRMargin->setText(QStringLiteral("60"));
-    EXPECT_EQ(h.State.RightMargin, 1440);  // kept while the box holds what cannot be stored
+    EXPECT_EQ(h.Choices.RightMargin, 1440);  // kept while the box holds what cannot be stored
     h.Script.ExpectMsgBox(QStringLiteral("Right Margin must be from 0 to 57.79 cm."), Title,
                           MsgIcon::Exclamation, MsgButtons::OK);
     w.SSCommand1->click();
@@ -192,11 +192,11 @@ TEST(PageSetup, RefusesToCloseOnAValueThatCannotBeStored) {
     w.txtLines->setText(QStringLiteral("3"));
     w.close();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(h.State.RightMargin, 1134);
-    EXPECT_EQ(h.State.DescriptionLines, 3);
+    EXPECT_EQ(h.Choices.RightMargin, 1134);
+    EXPECT_EQ(h.Choices.DescriptionLines, 3);
 }
 
-QList<qint16> SixValues(const AppState& state) {
+QList<qint16> SixValues(const ReportChoices& state) {
     return {state.TopMargin,   state.BottomMargin, state.LeftMargin,
             state.RightMargin, state.TimeColumn,   state.DescriptionLines};
 }
@@ -264,8 +264,8 @@ TEST(PageSetup, RefusesValuesTheReportCannotBeLaidOutWithNamingTheBox) {
     };
     for (const Unusable& c : cases) {
         PageSetupHarness h;
-        h.State.MarginUnits = c.unit;
-        const QList<qint16> before = SixValues(h.State);
+        h.Choices.MarginUnits = c.unit;
+        const QList<qint16> before = SixValues(h.Choices);
         PageSetup& w = h.Open();
         w.show();
         QStringList shown;
@@ -280,7 +280,7 @@ TEST(PageSetup, RefusesValuesTheReportCannotBeLaidOutWithNamingTheBox) {
         EXPECT_EQ(w.focusWidget(), w.findChild<QLineEdit*>(QString::fromLatin1(c.box))) << c.name;
         EXPECT_TRUE(h.Script.Finished()) << c.name;
         // The refused description lines were never stored.
-        EXPECT_GE(h.State.DescriptionLines, 1) << c.name;
+        EXPECT_GE(h.Choices.DescriptionLines, 1) << c.name;
         // The boxes set back to what they showed let the window close, with the values it opened with.
         for (std::size_t i = 0; i < c.typed.size(); ++i) {
             w.findChild<QLineEdit*>(QString::fromLatin1(c.typed[i].first))
@@ -288,7 +288,7 @@ TEST(PageSetup, RefusesValuesTheReportCannotBeLaidOutWithNamingTheBox) {
         }
         w.close();
         EXPECT_FALSE(w.isVisible()) << c.name;
-        EXPECT_EQ(SixValues(h.State), before) << c.name;
+        EXPECT_EQ(SixValues(h.Choices), before) << c.name;
     }
 }
 
@@ -296,8 +296,8 @@ TEST(PageSetup, RefusesValuesTheReportCannotBeLaidOutWithNamingTheBox) {
 // window closes, and the report says so when it is drawn. A line count of none is still refused.
 TEST(PageSetup, AFontTooLargeForAnyPageDoesNotHoldTheWindowOpen) {
     PageSetupHarness h;
-    h.State.MarginUnits = 0;
-    h.State.ReportFontSize = 200;
+    h.Choices.MarginUnits = 0;
+    h.Choices.ReportFontSize = 200;
     PageSetup& w = h.Open();
     w.show();
     w.txtLines->setText(QStringLiteral("0"));
@@ -308,7 +308,7 @@ TEST(PageSetup, AFontTooLargeForAnyPageDoesNotHoldTheWindowOpen) {
     w.txtLines->setText(QStringLiteral("9"));
     w.close();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(h.State.DescriptionLines, 9);
+    EXPECT_EQ(h.Choices.DescriptionLines, 9);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
 #include <limits>
@@ -23,10 +26,15 @@
 
 namespace {
 
+// A command chosen as the user would: its menu entry, or its toolbar button by the button's key.
 void Trigger(QWidget& w, const char* name) {
-    auto* action = w.findChild<QAction*>(QLatin1String(name));
-    ASSERT_NE(action, nullptr) << name;
-    action->trigger();
+    if (auto* action = w.findChild<QAction*>(QLatin1String(name))) {
+        action->trigger();
+        return;
+    }
+    auto* button = w.findChild<QToolButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
 }
 
 // A report window with its preview over the standard report, the preview sized as a test wants.
@@ -35,9 +43,9 @@ struct PreviewHarness : ReportHarness {
     std::unique_ptr<frmPreview> Preview;
 
     frmPreview& Open(QSize size = QSize(900, 700)) {
-        Report = std::make_unique<frmReport>(Context());
+        Report = std::make_unique<frmReport>(Context(), Choices);
         Report->listProject->selectAll();
-        Preview = std::make_unique<frmPreview>(Context(), *Report);
+        Preview = std::make_unique<frmPreview>(Context(), Report->Document(), Report.get());
         Preview->resize(size);
         Preview->show();
         return *Preview;
@@ -63,11 +71,11 @@ QString Status(frmPreview& w) {
 TEST(Preview, OpensAtTheSavedZoomWithTheStatusLine) {
     PreviewHarness h;
     h.OpenStandard();
-    h.State.SavedZoom = 0.5f;
+    h.Choices.SavedZoom = 0.5f;
     frmPreview& w = h.Open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan Preview"));
     EXPECT_EQ(Status(w), QStringLiteral("Font: Arial 10pt;  Scale: 50%"));
-    EXPECT_EQ(h.State.ZoomFactor, 0.5f);
+    EXPECT_EQ(w.Zoom(), 0.5f);
     EXPECT_GT(w.Picture().List().ItemCount(), 0);
     EXPECT_EQ(w.focusWidget(), w.SSCommand1);
     EXPECT_EQ(w.SSCommand1->text(), QStringLiteral("&Exit Preview"));
@@ -76,7 +84,7 @@ TEST(Preview, OpensAtTheSavedZoomWithTheStatusLine) {
 TEST(Preview, TheReportCommandOpensItAndTheReportWindowReturnsWhenItCloses) {
     PreviewHarness h;
     h.OpenStandard();
-    frmReport report(h.Context());
+    frmReport report(h.Context(), h.Choices);
     report.show();
     bool reportHidden = false;
     h.Script.ExpectModal(QStringLiteral("frmPreview"), [&](QWidget& preview) {
@@ -89,17 +97,41 @@ TEST(Preview, TheReportCommandOpensItAndTheReportWindowReturnsWhenItCloses) {
     EXPECT_TRUE(report.isVisible());
 }
 
+TEST(Preview, EachToolbarButtonButZoomIsItsMenuEntrysCommand) {
+    PreviewHarness h;
+    h.OpenStandard();
+    frmPreview& w = h.Open();
+    const std::pair<const char*, const char*> buttons[] = {{"Font", "mnuFont"},
+                                                           {"PageSetup", "mnuFilePageSetup"},
+                                                           {"PrintSelect", "mnuPrintSelect"},
+                                                           {"Print", "mnuPrintPrint"},
+                                                           {"Help", "mnuHelpHelp"}};
+    for (const auto& [key, entry] : buttons) {
+        auto* button = w.findChild<QToolButton*>(QLatin1String(key));
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_EQ(button->defaultAction(), w.findChild<QAction*>(QLatin1String(entry))) << key;
+    }
+    auto* zoom = w.findChild<QToolButton*>(QStringLiteral("Zoom"));
+    ASSERT_NE(zoom, nullptr);
+    // The zoom button goes round the zooms; no menu entry does that.
+    for (const QMenu* menu : w.MenuBar->findChildren<QMenu*>()) {
+        EXPECT_FALSE(menu->actions().contains(zoom->defaultAction())) << menu->objectName().toStdString();
+    }
+    EXPECT_EQ(w.findChild<QToolButton*>(QStringLiteral("PrintSelect"))->toolTip(),
+              QStringLiteral("Printer Selection"));
+}
+
 TEST(Preview, TheZoomButtonStepsRoundTheFourZooms) {
     PreviewHarness h;
     h.OpenStandard();
-    h.State.SavedZoom = 0.5f;
+    h.Choices.SavedZoom = 0.5f;
     frmPreview& w = h.Open();
     const std::vector<std::pair<float, const char*>> steps = {
         {0.75f, "75%"}, {1.0f, "100%"}, {0.3f, "30%"}, {0.5f, "50%"}};
     for (const auto& [zoom, shown] : steps) {
-        w.Toolbar1_ButtonClick(QStringLiteral("Zoom"));
-        EXPECT_EQ(h.State.ZoomFactor, zoom);
-        EXPECT_EQ(h.State.SavedZoom, zoom);
+        Trigger(w, "Zoom");
+        EXPECT_EQ(w.Zoom(), zoom);
+        EXPECT_EQ(h.Choices.SavedZoom, zoom);
         EXPECT_TRUE(Status(w).endsWith(QLatin1String(shown))) << Status(w).toStdString();
     }
 }
@@ -107,14 +139,14 @@ TEST(Preview, TheZoomButtonStepsRoundTheFourZooms) {
 TEST(Preview, AZoomOutsideTheCycleIsKeptAndOnlyTheMenuChangesIt) {
     PreviewHarness h;
     h.OpenStandard();
-    h.State.SavedZoom = 0.6f;
+    h.Choices.SavedZoom = 0.6f;
     frmPreview& w = h.Open();
-    EXPECT_EQ(h.State.ZoomFactor, 0.6f);
+    EXPECT_EQ(w.Zoom(), 0.6f);
     EXPECT_EQ(Status(w), QStringLiteral("Font: Arial 10pt;  Scale: 60%"));
-    w.Toolbar1_ButtonClick(QStringLiteral("Zoom"));
-    EXPECT_EQ(h.State.ZoomFactor, 0.6f);
+    Trigger(w, "Zoom");
+    EXPECT_EQ(w.Zoom(), 0.6f);
     Trigger(w, "mnuZoom75");
-    EXPECT_EQ(h.State.ZoomFactor, 0.75f);
+    EXPECT_EQ(w.Zoom(), 0.75f);
 }
 
 TEST(Preview, ABadSavedZoomIsTakenAsHalf) {
@@ -122,21 +154,21 @@ TEST(Preview, ABadSavedZoomIsTakenAsHalf) {
                               std::numeric_limits<float>::infinity(), 4.5f}) {
         PreviewHarness h;
         h.OpenStandard();
-        h.State.SavedZoom = saved;
+        h.Choices.SavedZoom = saved;
         h.Open();
-        EXPECT_EQ(h.State.ZoomFactor, 0.5f) << saved;
+        EXPECT_EQ(h.Preview->Zoom(), 0.5f) << saved;
     }
     PreviewHarness h;
     h.OpenStandard();
-    h.State.SavedZoom = 4.0f;
+    h.Choices.SavedZoom = 4.0f;
     h.Open();
-    EXPECT_EQ(h.State.ZoomFactor, 4.0f);
+    EXPECT_EQ(h.Preview->Zoom(), 4.0f);
 }
 
 TEST(Preview, ASheetSmallerThanTheFrameIsCentredWithNoHorizontalRange) {
     PreviewHarness h;
     h.OpenStandard();
-    h.State.SavedZoom = 0.3f;
+    h.Choices.SavedZoom = 0.3f;
     frmPreview& w = h.Open(QSize(1200, 900));
     ASSERT_GT(w.Frame->width(), w.Preview->width());
     EXPECT_EQ(w.HScroll->minimum(), 0);
@@ -150,11 +182,11 @@ TEST(Preview, ASheetSmallerThanTheFrameIsCentredWithNoHorizontalRange) {
 TEST(Preview, ASheetLargerThanTheFrameScrollsATenthBeyondItsEdges) {
     PreviewHarness h;
     h.OpenStandard();
-    h.State.SavedZoom = 1.0f;
+    h.Choices.SavedZoom = 1.0f;
     frmPreview& w = h.Open(QSize(500, 400));
     const double twipsPerPixel = 1440.0 / w.logicalDpiX();
     const double frameWidth = w.Frame->width() * twipsPerPixel;
-    const double charWidth = h.State.CharWidth;
+    const double charWidth = w.CharStep();
     ASSERT_GT(charWidth, 0);
     const double pictureWidth = w.Preview->width() * twipsPerPixel;
     EXPECT_NEAR(w.HScroll->minimum(), -(frameWidth * 0.1) / charWidth, 1.0);
@@ -181,14 +213,14 @@ TEST(Preview, AFrameWithNoRoomLeftKeepsEverySizeAtZeroOrMore) {
 TEST(Preview, ALargerFontAddsPagesAndTheLastOneCanBeReached) {
     PreviewHarness h;
     h.OpenStandardAndMany(60);
-    h.State.SavedZoom = 0.5f;
+    h.Choices.SavedZoom = 0.5f;
     frmPreview& w = h.Open();
     const qint32 pagesBefore = w.Picture().List().PageCount();
     const int rangeBefore = w.VScroll->maximum();
     h.Script.ExpectFont(FontChoice{QStringLiteral("Arial"), 16.4});
     Trigger(w, "mnuFont");
     EXPECT_EQ(h.Script.Calls().back().Font.Size, 10.0);
-    EXPECT_EQ(h.State.ReportFontSize, 16);
+    EXPECT_EQ(h.Choices.ReportFontSize, 16);
     EXPECT_EQ(Status(w), QStringLiteral("Font: Arial 16pt;  Scale: 50%"));
     EXPECT_GT(w.Picture().List().PageCount(), pagesBefore);
     EXPECT_GT(w.VScroll->maximum(), rangeBefore);
@@ -204,18 +236,18 @@ TEST(Preview, CancellingTheFontDialogKeepsTheFont) {
     h.OpenStandard();
     frmPreview& w = h.Open();
     h.Script.ExpectFont(std::nullopt);
-    w.Toolbar1_ButtonClick(QStringLiteral("Font"));
-    EXPECT_EQ(h.State.ReportFontSize, 10);
-    EXPECT_EQ(h.State.ReportFontName, QStringLiteral("Arial"));
+    Trigger(w, "Font");
+    EXPECT_EQ(h.Choices.ReportFontSize, 10);
+    EXPECT_EQ(h.Choices.ReportFontName, QStringLiteral("Arial"));
 }
 
 TEST(Preview, PrintingLeavesThePreviewsScrollStepsAlone) {
     PreviewHarness h;
     h.OpenStandardAndMany(40);
-    h.State.SavedZoom = 0.5f;
+    h.Choices.SavedZoom = 0.5f;
     frmPreview& w = h.Open();
-    const qint16 charWidth = h.State.CharWidth;
-    const qint16 lineHeight = h.State.LineHeight;
+    const qint16 charWidth = w.CharStep();
+    const qint16 lineHeight = w.LineStep();
     w.VScroll->setValue(12);
     const int placeBefore = w.Preview->y();
     w.VScroll->setValue(10);
@@ -225,8 +257,8 @@ TEST(Preview, PrintingLeavesThePreviewsScrollStepsAlone) {
     h.Script.ExpectSaveFile(path);
     Trigger(w, "mnuPrintPrint");
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(h.State.CharWidth, charWidth);
-    EXPECT_EQ(h.State.LineHeight, lineHeight);
+    EXPECT_EQ(w.CharStep(), charWidth);
+    EXPECT_EQ(w.LineStep(), lineHeight);
     w.VScroll->setValue(12);
     EXPECT_EQ(w.Preview->y(), placeBefore);
 }
@@ -234,7 +266,7 @@ TEST(Preview, PrintingLeavesThePreviewsScrollStepsAlone) {
 TEST(Preview, ThePaintedPageIsTheSameAfterScrollingAwayAndBack) {
     PreviewHarness h;
     h.OpenStandardAndMany(40);
-    h.State.SavedZoom = 0.75f;
+    h.Choices.SavedZoom = 0.75f;
     frmPreview& w = h.Open();
     w.VScroll->setValue(5);
     const QImage before = w.Frame->grab().toImage();
@@ -291,8 +323,8 @@ TEST(Preview, PageSetupIsFollowedByANewRendering) {
         setup.txtTMargin->setText(QStringLiteral("2"));
         setup.close();
     });
-    w.Toolbar1_ButtonClick(QStringLiteral("PageSetup"));
-    EXPECT_EQ(h.State.TopMargin, 2880);
+    Trigger(w, "PageSetup");
+    EXPECT_EQ(h.Choices.TopMargin, 2880);
     EXPECT_EQ(w.Picture().List().PageTexts(0).front().Y, 2880);
     EXPECT_NE(firstTop, 2880);
 }
@@ -315,7 +347,7 @@ TEST(Preview, HelpOpensTheHelpAndAboutTheAboutBox) {
     h.OpenStandard();
     frmPreview& w = h.Open();
     h.Script.ExpectHelp();
-    w.Toolbar1_ButtonClick(QStringLiteral("Help"));
+    Trigger(w, "Help");
     h.Script.ExpectHelp();
     Trigger(w, "mnuHelpHelp");
     bool aboutMode = false;

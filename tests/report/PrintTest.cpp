@@ -29,7 +29,7 @@ TEST(Print, WithNoPrinterTheReportIsWrittenToThePdfFileNamed) {
     ASSERT_TRUE(h.Printer.PrintsToPdf());
     const QString path = h.Path(QStringLiteral("march"));
     h.Script.ExpectSaveFile(path);
-    EXPECT_TRUE(PrintReportJob(h.State, h.Script, h.Printer));
+    EXPECT_TRUE(PrintReportJob(h.Document(), h.Script));
     const DialogCall& call = h.Script.Calls().back();
     EXPECT_EQ(call.Setup.Filter, QStringLiteral("PDF(*.pdf)|*.pdf"));
     EXPECT_TRUE(call.Setup.ConfirmOverwrite);
@@ -46,7 +46,7 @@ TEST(Print, CancellingThePdfNameWritesNothing) {
     ReportHarness h;
     h.OpenStandard();
     h.Script.ExpectSaveFile(std::nullopt);
-    EXPECT_FALSE(PrintReportJob(h.State, h.Script, h.Printer));
+    EXPECT_FALSE(PrintReportJob(h.Document(), h.Script));
     EXPECT_TRUE(FilesIn(h.Folder).isEmpty());
 }
 
@@ -64,7 +64,7 @@ TEST(Print, AFailedReportLeavesNoPartialPdfAndTheEarlierFileAsItWas) {
     h.Script.ExpectSaveFile(path);
     h.Script.ExpectMsgBox(ReportComposer::FailedText(reason), ReportTitle, MsgIcon::Exclamation,
                           MsgButtons::OK);
-    EXPECT_FALSE(PrintReportJob(h.State, h.Script, h.Printer));
+    EXPECT_FALSE(PrintReportJob(h.Document(), h.Script));
     EXPECT_EQ(FilesIn(h.Folder), QStringList{QStringLiteral("march.pdf")});
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -89,7 +89,7 @@ TEST(Print, ANewPdfReplacesTheEarlierOneWithoutItEverBeingRemoved) {
         inotify_add_watch(watch, QFile::encodeName(h.Folder.Path()).constData(), IN_DELETE | IN_MOVED_FROM),
         0);
     h.Script.ExpectSaveFile(path);
-    EXPECT_TRUE(PrintReportJob(h.State, h.Script, h.Printer));
+    EXPECT_TRUE(PrintReportJob(h.Document(), h.Script));
 
     QStringList gone;  // the PDF's names deleted or moved away, in order
     alignas(inotify_event) char buffer[8192];
@@ -126,7 +126,7 @@ TEST(Print, APdfThatCannotBePutInPlaceIsToldWithTheReason) {
                               QStringLiteral(" could not be written: ") +
                               QString::fromLocal8Bit(std::strerror(EISDIR)),
                           ReportTitle, MsgIcon::Exclamation, MsgButtons::OK);
-    EXPECT_FALSE(PrintReportJob(h.State, h.Script, h.Printer));
+    EXPECT_FALSE(PrintReportJob(h.Document(), h.Script));
     EXPECT_TRUE(FilesIn(h.Folder).isEmpty());
     EXPECT_TRUE(QDir(path + QStringLiteral("/kept")).exists());
 }
@@ -141,7 +141,7 @@ TEST(Print, APdfThatCannotBeWrittenIsToldAndNothingIsPrinted) {
     h.Script.ExpectMsgBox(QStringLiteral("The report could not be completed: ") + path +
                               QStringLiteral(" could not be written: ") + probe.errorString(),
                           ReportTitle, MsgIcon::Exclamation, MsgButtons::OK);
-    EXPECT_FALSE(PrintReportJob(h.State, h.Script, h.Printer));
+    EXPECT_FALSE(PrintReportJob(h.Document(), h.Script));
 }
 
 TEST(Print, AnEmptySelectionIsRefusedBeforeAnythingIsAsked) {
@@ -150,7 +150,7 @@ TEST(Print, AnEmptySelectionIsRefusedBeforeAnythingIsAsked) {
     h.Choose({});
     h.Script.ExpectMsgBox(QStringLiteral("No projects selected"), ReportTitle, MsgIcon::Exclamation,
                           MsgButtons::OK);
-    EXPECT_FALSE(PrintReportJob(h.State, h.Script, h.Printer));
+    EXPECT_FALSE(PrintReportJob(h.Document(), h.Script));
 }
 
 TEST(Print, ThePrinterChoiceFallsBackToPdfWithoutPrinters) {

@@ -36,16 +36,15 @@ void ReportHarness::OpenStandard() {
 }
 
 void ReportHarness::Choose(std::initializer_list<qint64> projects) {
-    State.SelectedProjects.clear();
+    Choices.SelectedProjects.clear();
     for (const qint64 project : projects) {
-        State.SelectedProjects.push_back(static_cast<qint32>(project));
+        Choices.SelectedProjects.push_back(static_cast<qint32>(project));
     }
-    State.SelectedProjectCount = static_cast<qint16>(static_cast<int>(projects.size()) - 1);
 }
 
 void ReportHarness::Period(DateTime start, DateTime end) {
-    State.ReportStartDate = start;
-    State.ReportEndDate = end;
+    Choices.ReportStartDate = start;
+    Choices.ReportEndDate = end;
 }
 
 QString ReportHarness::CloseStore() {
@@ -57,4 +56,11 @@ QString ReportHarness::CloseStore() {
         return error.Message();
     }
     return QString();
+}
+
+ReportDocument& ReportHarness::Document() {
+    if (!document_) {
+        document_ = std::make_unique<ReportDocument>(State, Choices, Printer);
+    }
+    return *document_;
 }

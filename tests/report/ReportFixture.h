@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
 
 #include "FixtureBuilder.h"
 #include "WindowHarness.h"
+#include "report/ReportDocument.h"
 
 // A report's test: a window harness with a small database open, the period March 2026 and the
 // projects to report chosen.
@@ -24,6 +26,11 @@ struct ReportHarness : WindowHarness {
     void Period(DateTime start, DateTime end);
     // Closes the database under the report; gives the reason the store then gives for a seek.
     QString CloseStore();
+    // The report over the harness's state and printer, as the report window makes it.
+    ReportDocument& Document();
+
+  private:
+    std::unique_ptr<ReportDocument> document_;
 };
 
 inline DateTime At(int month, int day, int hour = 0, int minute = 0, int second = 0) {

@@ -75,8 +75,8 @@ TEST(ReportInTheUsersLocale, PrintsEachDateOnceADayAndEveryLogOffTimeWhole) {
     ReportHarness h;
     OpenDecember(h);
     RecordingSurface printer;
-    ReportComposer composer(h.State, h.Script, printer);
-    ASSERT_TRUE(composer.Print_Report(printer, true));
+    ReportComposer composer(h.State, h.Choices, printer);
+    ASSERT_TRUE(composer.Print_Report(printer));
     EXPECT_EQ(printer.Find(QString::fromUtf8(expected->period)).size(), 1u);
     const auto sameDay = printer.Find(QString::fromUtf8(expected->sameDay));
     ASSERT_EQ(sameDay.size(), 1u) << printer.Log.join(u'\n').toStdString();
@@ -91,12 +91,11 @@ TEST(ReportInTheUsersLocale, TheDefaultLayoutShowsASessionOfOneDayWholeInTheReal
     ASSERT_NE(expected, nullptr);
     ReportHarness h;
     OpenDecember(h);
-    h.State.ZoomFactor = 1.0f;
     const std::unique_ptr<QPrinter> device = h.Printer.NewPrinter();
     PrinterSurface printer(*device);
     PictureSurface picture(*device);
-    ReportComposer composer(h.State, h.Script, printer);
-    ASSERT_TRUE(composer.Print_Report(picture, false));
+    ReportComposer composer(h.State, h.Choices, printer);
+    ASSERT_TRUE(composer.Print_Report(picture));
     QStringList texts;
     for (const DisplayList::Text& text : picture.List().PageTexts(0)) {
         texts << text.Value;
@@ -110,7 +109,8 @@ TEST(ReportInTheUsersLocale, TheExportKeepsBothFullDates) {
     ReportHarness h;
     OpenDecember(h);
     QStringList lines;
-    ReportExport::WriteLines(h.State, QLocale::system(), [&](const QString& line) { lines << line; });
+    ReportExport::WriteLines(h.State, h.Choices, QLocale::system(),
+                             [&](const QString& line) { lines << line; });
     const QStringList dates = QString::fromUtf8(expected->exported).split(u'|');
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[4], QStringLiteral(" , , Planning, ") + dates[0] + QStringLiteral(", 0:37"));

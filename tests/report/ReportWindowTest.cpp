@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include "ReportFixture.h"
 #include "core/DateFormat.h"
@@ -17,45 +18,50 @@ namespace {
 
 const QString ReportTitle = QStringLiteral("Horolan Report");
 
-void Trigger(frmReport& w, const char* name) {
-    auto* action = w.findChild<QAction*>(QLatin1String(name));
-    ASSERT_NE(action, nullptr) << name;
-    action->trigger();
+// A command chosen as the user would: its menu entry, or its toolbar button by the button's key.
+void Trigger(QWidget& w, const char* name) {
+    if (auto* action = w.findChild<QAction*>(QLatin1String(name))) {
+        action->trigger();
+        return;
+    }
+    auto* button = w.findChild<QToolButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
 }
 
 TEST(ReportWindow, FirstOpeningShowsTheCurrentMonthAndChoosesTheFirstProject) {
     ReportHarness h;
     h.OpenStandard();
-    h.State.ReportStartDate = DateTime::FromSerialDay(-657434);  // as the start-up leaves it
+    h.Choices.ReportStartDate = DateTime::FromSerialDay(-657434);  // as the start-up leaves it
     h.Time.Set(DateTime::FromParts(2026, 2, 14, 10, 0));
-    frmReport w(h.Context());
+    frmReport w(h.Context(), h.Choices);
     EXPECT_EQ(w.windowTitle(), ReportTitle);
-    EXPECT_EQ(h.State.ReportStartDate, DateTime::FromParts(2026, 2, 1));
-    EXPECT_EQ(h.State.ReportEndDate, DateTime::FromParts(2026, 2, 28));
-    EXPECT_EQ(w.StartDate->text(), ShortDateText(h.State.ReportStartDate));
-    EXPECT_EQ(w.EndDate->text(), ShortDateText(h.State.ReportEndDate));
+    EXPECT_EQ(h.Choices.ReportStartDate, DateTime::FromParts(2026, 2, 1));
+    EXPECT_EQ(h.Choices.ReportEndDate, DateTime::FromParts(2026, 2, 28));
+    EXPECT_EQ(w.StartDate->text(), ShortDateText(h.Choices.ReportStartDate));
+    EXPECT_EQ(w.EndDate->text(), ShortDateText(h.Choices.ReportEndDate));
     EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 2, 1));
     EXPECT_TRUE(w.ssStart->isChecked());
     ASSERT_EQ(w.listProject->count(), 2);
     EXPECT_EQ(w.listProject->item(0)->text(), QStringLiteral("Alpha"));
-    EXPECT_EQ(h.State.SelectedProjectCount, 0);
-    EXPECT_EQ(h.State.SelectedProjects, (std::vector<qint32>{static_cast<qint32>(h.Alpha)}));
+    EXPECT_EQ(h.Choices.SelectedProjects.size(), 1u);
+    EXPECT_EQ(h.Choices.SelectedProjects, (std::vector<qint32>{static_cast<qint32>(h.Alpha)}));
 }
 
 TEST(ReportWindow, ASecondOpeningShowsThePeriodChosenBefore) {
     ReportHarness h;
     h.OpenStandard();
     h.Period(At(1, 5), At(1, 9));
-    frmReport w(h.Context());
-    EXPECT_EQ(h.State.ReportStartDate, At(1, 5));
-    EXPECT_EQ(h.State.ReportEndDate, At(1, 9));
+    frmReport w(h.Context(), h.Choices);
+    EXPECT_EQ(h.Choices.ReportStartDate, At(1, 5));
+    EXPECT_EQ(h.Choices.ReportEndDate, At(1, 9));
     EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 1, 5));
 }
 
 TEST(ReportWindow, HidesTheMainWindowWhileOpenAndShowsItAgainOnExit) {
     ReportHarness h;
     h.OpenStandard();
-    frmReport w(h.Context());
+    frmReport w(h.Context(), h.Choices);
     w.show();
     EXPECT_FALSE(h.Main.Visible);
     w.ExitReports->click();
@@ -68,16 +74,16 @@ TEST(ReportWindow, RefusesADayThatWouldTurnThePeriodAround) {
     ReportHarness h;
     h.OpenStandard();
     h.Period(At(3, 10), At(3, 20));
-    frmReport w(h.Context());
+    frmReport w(h.Context(), h.Choices);
 
     h.Script.ExpectMsgBox(QStringLiteral("Start date must occur before end date"),
                           QStringLiteral("Date Error"), MsgIcon::Exclamation, MsgButtons::OK);
     w.Calendar->setSelectedDate(QDate(2026, 3, 21));
-    EXPECT_EQ(h.State.ReportStartDate, At(3, 10));
+    EXPECT_EQ(h.Choices.ReportStartDate, At(3, 10));
     EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 3, 10));
 
     w.Calendar->setSelectedDate(QDate(2026, 3, 20));  // a period of one day is accepted
-    EXPECT_EQ(h.State.ReportStartDate, At(3, 20));
+    EXPECT_EQ(h.Choices.ReportStartDate, At(3, 20));
     EXPECT_EQ(w.StartDate->text(), ShortDateText(At(3, 20)));
 
     w.ssEnd->click();
@@ -85,10 +91,10 @@ TEST(ReportWindow, RefusesADayThatWouldTurnThePeriodAround) {
     h.Script.ExpectMsgBox(QStringLiteral("End date must occur after start date"),
                           QStringLiteral("Date Error"), MsgIcon::Exclamation, MsgButtons::OK);
     w.Calendar->setSelectedDate(QDate(2026, 3, 19));
-    EXPECT_EQ(h.State.ReportEndDate, At(3, 20));
+    EXPECT_EQ(h.Choices.ReportEndDate, At(3, 20));
     EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 3, 20));
     w.Calendar->setSelectedDate(QDate(2026, 4, 2));
-    EXPECT_EQ(h.State.ReportEndDate, At(4, 2));
+    EXPECT_EQ(h.Choices.ReportEndDate, At(4, 2));
     EXPECT_EQ(w.EndDate->text(), ShortDateText(At(4, 2)));
 
     w.ssStart->click();
@@ -98,21 +104,21 @@ TEST(ReportWindow, RefusesADayThatWouldTurnThePeriodAround) {
 TEST(ReportWindow, ProjectsChosenInAnyOrderAreReportedInTitleOrder) {
     ReportHarness h;
     h.OpenStandard();
-    frmReport w(h.Context());
+    frmReport w(h.Context(), h.Choices);
     w.listProject->item(1)->setSelected(true);  // Beta, added to Alpha as by control-click
     w.listProject->item(0)->setSelected(false);
     w.listProject->item(0)->setSelected(true);
-    EXPECT_EQ(h.State.SelectedProjectCount, 1);
-    EXPECT_EQ(h.State.SelectedProjects,
+    EXPECT_EQ(h.Choices.SelectedProjects.size(), 2u);
+    EXPECT_EQ(h.Choices.SelectedProjects,
               (std::vector<qint32>{static_cast<qint32>(h.Alpha), static_cast<qint32>(h.Beta)}));
 }
 
 TEST(ReportWindow, EachCommandRefusesAnEmptySelection) {
     ReportHarness h;
     h.OpenStandard();
-    frmReport w(h.Context());
+    frmReport w(h.Context(), h.Choices);
     w.listProject->clearSelection();
-    EXPECT_EQ(h.State.SelectedProjectCount, -1);
+    EXPECT_TRUE(h.Choices.SelectedProjects.empty());
     const struct {
         const char* command;
         const char* message;
@@ -126,14 +132,32 @@ TEST(ReportWindow, EachCommandRefusesAnEmptySelection) {
                               MsgButtons::OK);
         Trigger(w, c.command);
     }
-    w.Toolbar1_ButtonClick(QStringLiteral("noSuchKey"));
     EXPECT_TRUE(h.Script.Finished());
+}
+
+TEST(ReportWindow, EachToolbarButtonIsItsMenuEntrysCommand) {
+    ReportHarness h;
+    h.OpenStandard();
+    frmReport w(h.Context(), h.Choices);
+    const std::pair<const char*, const char*> buttons[] = {{"rptPreview", "mnuPreview"},
+                                                           {"rptSave", "mnuSave"},
+                                                           {"rptPrint", "mnuPrint"},
+                                                           {"Help", "mnuHelpHelp"}};
+    for (const auto& [key, entry] : buttons) {
+        auto* button = w.findChild<QToolButton*>(QLatin1String(key));
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_EQ(button->defaultAction(), w.findChild<QAction*>(QLatin1String(entry))) << key;
+        EXPECT_FALSE(button->icon().isNull()) << key;
+        EXPECT_FALSE(button->defaultAction()->isIconVisibleInMenu()) << key;
+    }
+    EXPECT_EQ(w.findChild<QToolButton*>(QStringLiteral("rptPreview"))->toolTip(),
+              QStringLiteral("Preview Report"));
 }
 
 TEST(ReportWindow, SaveWritesTheExportToTheFileChosen) {
     ReportHarness h;
     h.OpenStandard();
-    frmReport w(h.Context());
+    frmReport w(h.Context(), h.Choices);
     const QString path = h.Path(QStringLiteral("march.txt"));
     h.Script.ExpectSaveFile(path);
     Trigger(w, "rptSave");
@@ -144,7 +168,7 @@ TEST(ReportWindow, SaveWritesTheExportToTheFileChosen) {
     EXPECT_TRUE(call.Setup.ConfirmOverwrite);
 
     QByteArray expected;
-    ReportExport::WriteLines(h.State, QLocale::system(),
+    ReportExport::WriteLines(h.State, h.Choices, QLocale::system(),
                              [&](const QString& line) { expected += line.toUtf8() + "\r\n"; });
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -154,7 +178,7 @@ TEST(ReportWindow, SaveWritesTheExportToTheFileChosen) {
 TEST(ReportWindow, SaveCancelledWritesNothing) {
     ReportHarness h;
     h.OpenStandard();
-    frmReport w(h.Context());
+    frmReport w(h.Context(), h.Choices);
     h.Script.ExpectSaveFile(std::nullopt);
     Trigger(w, "mnuSave");
     EXPECT_TRUE(QDir(h.Folder.Path()).entryList({QStringLiteral("*.txt")}).isEmpty());
@@ -163,10 +187,10 @@ TEST(ReportWindow, SaveCancelledWritesNothing) {
 TEST(ReportWindow, SaveToAPlaceThatCannotBeWrittenSaysWhy) {
     ReportHarness h;
     h.OpenStandard();
-    frmReport w(h.Context());
+    frmReport w(h.Context(), h.Choices);
     const QString path = h.Path(QStringLiteral("no such folder/march.txt"));
     QString reason;
-    ASSERT_FALSE(ReportExport::Save(h.State, path, QLocale::system(), reason));
+    ASSERT_FALSE(ReportExport::Save(h.State, h.Choices, path, QLocale::system(), reason));
     h.Script.ExpectSaveFile(path);
     h.Script.ExpectMsgBox(
         QStringLiteral("The report could not be saved to ") + path + QStringLiteral(": ") + reason,
@@ -181,9 +205,9 @@ namespace {
 TEST(ReportWindow, HelpOpensTheHelpAndAboutTheAboutBox) {
     ReportHarness h;
     h.OpenStandard();
-    frmReport w(h.Context());
+    frmReport w(h.Context(), h.Choices);
     h.Script.ExpectHelp();
-    w.Toolbar1_ButtonClick(QStringLiteral("Help"));
+    Trigger(w, "Help");
     h.Script.ExpectHelp();
     Trigger(w, "mnuHelpHelp");
     bool aboutMode = false;

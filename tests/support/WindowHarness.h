@@ -9,6 +9,7 @@
 #include "kit/AppState.h"
 #include "kit/MainWindowRoutines.h"
 #include "kit/WindowContext.h"
+#include "report/ReportChoices.h"
 #include "report/ReportPrinter.h"
 
 // Stands in for the main window: records which of its routines a window called, in order.
@@ -35,6 +36,8 @@ struct WindowHarness {
     MemorySettingsStore Settings;
     FakeClock Time;
     AppState State;
+    // The report's projects, period and layout, as the main window keeps them for the run.
+    ReportChoices Choices;
     ScriptedDialogs Script;
     RecordingMainWindow Main;
     // A machine without printers, as on CI: reports go to PDF files.
