@@ -17,11 +17,11 @@
 #include "BenchStandIns.h"
 #include "BenchStats.h"
 #include "Fixtures.h"
+#include "MemorySettingsStore.h"
 #include "app/AppState.h"
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
-#include "core/SettingsStore.h"
 
 namespace {}  // namespace
 

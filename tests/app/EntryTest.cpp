@@ -6,13 +6,13 @@
 
 #include "ChildProcess.h"
 #include "FakeClock.h"
+#include "MemorySettingsStore.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "app/ProgramEntry.h"
 #include "app/SettingNames.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
-#include "core/SettingsStore.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "FakeClock.h"
+#include "MemorySettingsStore.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "app/AppState.h"
 #include "app/frmMain.h"
-#include "core/SettingsStore.h"
 
 // One main window as a test drives it: its own state, settings in memory, scripted dialogs, a fake
 // clock and a temporary folder for database files.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "RecordingSurface.h"
 #include "ReportFixture.h"
 #include "db/StoreError.h"
-#include "report/RecordingSurface.h"
 #include "report/ReportComposer.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <QStringList>
 
 #include "FakeClock.h"
+#include "MemorySettingsStore.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "app/AppState.h"
 #include "app/MainWindowRoutines.h"
 #include "app/WindowContext.h"
-#include "core/SettingsStore.h"
 #include "report/ReportPrinter.h"
 
 // Stands in for the main window: records which of its routines a window called, in order.
