@@ -13,6 +13,6 @@ class MainWindowRoutines {
     virtual void CompactTheDatabase() = 0;
     virtual void LogInOnStartUp() = 0;
     virtual void mnuEditCheck_Click() = 0;
-    // The edit and report windows hide the main window while they are open.
+    // The edit and report windows stand in for the main window while they are open (see StandIn).
     virtual void SetMainWindowVisible(bool visible) = 0;
 };

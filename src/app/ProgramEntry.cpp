@@ -7,6 +7,9 @@
 #include "app/frmSplash.h"
 #include "core/Dialogs.h"
 #include "core/SettingsStore.h"
+#include "desktop/AwayMonitor.h"
+#include "desktop/DesktopIdleTime.h"
+#include "desktop/TrayIcon.h"
 
 ProgramEntry::ProgramEntry(const QString& lockPath, Dialogs& dialogs, Clock& clock,
                            SettingsOpener openSettings)
@@ -43,5 +46,12 @@ bool ProgramEntry::Start() {
     main_->SetSplash(splash_);
     main_->Load();
     termination_ = std::make_unique<TerminationWatch>(*main_);
+
+    // Around the main window, where the desktop offers them: time away noticed, the tray icon.
+    idleTime_ = DesktopIdleTimeSource();
+    away_ = std::make_unique<AwayMonitor>(*main_, state_, *settings_, dialogs_, clock_, idleTime_.get());
+    away_->Start();
+    tray_ = std::make_unique<TrayIcon>(*main_, state_);
+    tray_->Show();
     return true;
 }

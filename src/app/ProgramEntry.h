@@ -7,12 +7,15 @@
 #include "app/AppState.h"
 #include "app/SingleInstance.h"
 
+class AwayMonitor;
 class Clock;
 class Dialogs;
+class IdleTimeSource;
 class SettingsStore;
 class frmMain;
 class frmSplash;
 class TerminationWatch;
+class TrayIcon;
 
 // The program's entry routine: refuses a second instance, shows the splash, and loads the main
 // window hidden; the splash shows it when it closes a second after the start-up has finished.
@@ -41,5 +44,8 @@ class ProgramEntry {
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<TerminationWatch> termination_;
+    std::unique_ptr<IdleTimeSource> idleTime_;
+    std::unique_ptr<AwayMonitor> away_;
+    std::unique_ptr<TrayIcon> tray_;
     QPointer<frmSplash> splash_;
 };

@@ -2,14 +2,15 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
+#include "app/ModalLoop.h"
 #include "app/WaitCursor.h"
 #include "help/HelpWindow.h"
 
@@ -160,6 +161,23 @@ MsgResult QtDialogs::MsgBox(const QString& text, const QString& title, MsgIcon i
     return ResultOf(clicked ? box.standardButton(clicked) : set.Escape);
 }
 
+int QtDialogs::Ask(const QString& text, const QString& title, MsgIcon icon, const QStringList& buttons) {
+    const NormalCursorScope normalPointer;
+    QMessageBox box(QtIcon(icon), title, text, QMessageBox::NoButton, DialogParent());
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons) {
+        // One role for all keeps them in the order given on every desktop.
+        added << box.addButton(caption, QMessageBox::AcceptRole);
+    }
+    if (added.isEmpty()) {
+        added << box.addButton(QMessageBox::Ok);
+    }
+    box.setDefaultButton(qobject_cast<QPushButton*>(added.constFirst()));
+    box.setEscapeButton(added.constFirst());
+    box.exec();
+    return std::max<int>(0, static_cast<int>(added.indexOf(box.clickedButton())));
+}
+
 std::optional<QString> QtDialogs::InputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText) {
     const NormalCursorScope normalPointer;
@@ -182,36 +200,7 @@ std::optional<QString> QtDialogs::SaveFileName(const FileDialogSetup& setup) {
 
 void QtDialogs::ShowModal(QWidget& window) {
     const NormalCursorScope normalPointer;
-    if (auto* dialog = qobject_cast<QDialog*>(&window)) {
-        dialog->exec();
-        return;
-    }
-    // A plain window: shown application-modal, and a local event loop runs until it is hidden,
-    // which is what closing it does.
-    struct HideWatcher final : QObject {
-        QEventLoop* loop;
-        explicit HideWatcher(QEventLoop* l) : loop(l) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Hide) {
-                loop->quit();
-            }
-            return false;
-        }
-    };
-    QEventLoop loop;
-    HideWatcher watcher(&loop);
-    QPointer<QWidget> guard(&window);
-    const Qt::WindowModality before = window.windowModality();
-    window.setWindowModality(Qt::ApplicationModal);
-    window.installEventFilter(&watcher);
-    window.show();
-    if (window.isVisible()) {
-        loop.exec(QEventLoop::DialogExec);
-    }
-    if (guard) {
-        guard->removeEventFilter(&watcher);
-        guard->setWindowModality(before);
-    }
+    RunModalLoop(window);
 }
 
 std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& preset) {

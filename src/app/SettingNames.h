@@ -23,6 +23,9 @@ inline const QString Units = QStringLiteral("Units");
 inline const QString Zoom = QStringLiteral("Zoom");
 inline const QString Logging = QStringLiteral("Logging");
 inline const QString Session = QStringLiteral("Session");
+// Minutes without keyboard or mouse input, while a session is logging, after which Horolan asks
+// about the time away on the user's return; 0 asks nothing.
+inline const QString AwayMinutes = QStringLiteral("Away Minutes");
 
 constexpr qint16 DefaultFontSize = 10;
 inline const QString DefaultFontName = QStringLiteral("Arial");
@@ -31,4 +34,7 @@ constexpr qint16 DefaultColumnPlace = 6500;
 constexpr qint16 DefaultMemoBox = 5;
 constexpr qint16 DefaultUnits = 0;
 constexpr float DefaultZoom = 0.5f;
+constexpr float DefaultAwayMinutes = 15.0f;
+// Longer than a day nobody is at the computer.
+constexpr int MostAwayMinutes = 24 * 60;
 }  // namespace SettingNames

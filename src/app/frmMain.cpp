@@ -17,6 +17,7 @@
 
 #include "app/AppState.h"
 #include "app/PanelLabel.h"
+#include "app/PickList.h"
 #include "app/Resources.h"
 #include "app/frmSplash.h"
 
@@ -176,6 +177,7 @@ void frmMain::BuildControls() {
     // A typed title only chooses a project; it never becomes an entry of the list.
     ProjectList->setInsertPolicy(QComboBox::NoInsert);
     ProjectList->setMaxVisibleItems(20);
+    MakePickList(*ProjectList);  // a pick moves a running session at once
     if (QCompleter* completer = ProjectList->completer()) {
         completer->setCaseSensitivity(Qt::CaseInsensitive);
     }
@@ -209,6 +211,22 @@ void frmMain::BuildControls() {
 
     GetOut = new QPushButton(QStringLiteral("E&xit"), form);
     GetOut->setObjectName(QStringLiteral("GetOut"));
+
+    DescriptionWarning = new QLabel(form);
+    DescriptionWarning->setObjectName(QStringLiteral("DescriptionWarning"));
+    DescriptionWarning->setWordWrap(true);
+    DescriptionWarning->setFrameShape(QFrame::Box);
+    DescriptionWarning->setMargin(4);
+    DescriptionWarning->setAutoFillBackground(true);
+    QPalette warning = DescriptionWarning->palette();
+    warning.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xCE));
+    warning.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+    DescriptionWarning->setPalette(warning);
+    DescriptionWarning->hide();
+
+    DescriptionRetry = new QTimer(this);
+    DescriptionRetry->setObjectName(QStringLiteral("DescriptionRetry"));
+    DescriptionRetry->setInterval(3000);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -249,6 +267,11 @@ void frmMain::ConnectHandlers() {
     SessionDescription->installEventFilter(this);
     connect(GetOut, &QPushButton::clicked, this, &frmMain::GetOut_Click);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    connect(DescriptionRetry, &QTimer::timeout, this, [this] {
+        if (state_.IsLogging && descriptionFailureTold_) {
+            WriteDescription(SessionDescription->toPlainText());
+        }
+    });
 }
 
 void frmMain::ShowLogInCaption(bool pressed) {
@@ -309,6 +332,10 @@ void frmMain::DescribeControls() {
         tr("Press to log in to a new session of the chosen project; press again to log out. "
            "A session still logging when Horolan closes is resumed at the next start."));
     GetOut->setWhatsThis(mnuFileExit->whatsThis());
+    DescriptionWarning->setWhatsThis(
+        tr("Shown while the session description cannot be saved, for example when the disk is full. "
+           "What you type stays in the box; Horolan keeps trying, and the warning goes once the "
+           "description is saved."));
 }
 
 FileDialogSetup frmMain::DatabaseFileDialog() const {

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <vector>
 
 #include "app/MainWindowRoutines.h"
@@ -62,6 +64,9 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     // Session logging.
     void LogInOnStartUp() override;
     void Timer1_Timer();
+    // Logs the running session off as the toggle does, but at an earlier time (when the user left
+    // the computer); false when no session was logging or its end could not be saved.
+    bool LogOffAt(DateTime when);
 
     void SetMainWindowVisible(bool visible) override;
     // What the windows this one opens are built with.
@@ -98,7 +103,12 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     QPlainTextEdit* SessionDescription;
     QToolButton* comLogIn;
     QPushButton* GetOut;
+    // Below the controls, shown only while the description typed could not be saved: told there,
+    // not in a message box, so the keys being typed stay in the description.
+    QLabel* DescriptionWarning;
     QTimer* Timer1;
+    // Tries the unsaved description again while no key is typed.
+    QTimer* DescriptionRetry;
 
     // Menus.
     QMenu* mnuFile;
@@ -128,6 +138,9 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     void ConnectHandlers();
     void DescribeControls();
     void PlaceControls();
+    // Places the description's warning below the controls, the window growing to hold it, or
+    // takes its room away again once it is hidden.
+    void PlaceDescriptionWarning();
     void CentreOnScreen();
 
     // Commands.
@@ -165,7 +178,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     // Session logging.
     void comLogIn_Click(bool pressed);
     void LogOn();
-    void LogOff();
+    void LogOff(DateTime when);
     DateTime NextFreeLogOnTime(DateTime wanted);
     // Writes DateOff and the description (and the project when asked) into the running session;
     // false, after telling the user, when the store refused.
@@ -175,6 +188,9 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     std::optional<QString> StoreDescription(const QString& text, Recordset::Sync sync);
     // At unload: the description that the last write failed to save is tried once more.
     void SaveUnsavedDescription();
+    // The warning below the controls, with the store's message, until a write succeeds.
+    void ShowDescriptionUnsaved(const QString& failure);
+    void ShowDescriptionSaved();
     // "Horolan: " + title + two blanks + the elapsed time, the caption while logging.
     void ShowLoggingCaption();
     // The time labels when no session is running.
@@ -195,6 +211,9 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     ReportPrinter printer_;
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
-    bool descriptionFailureTold_ = false;  // told once until a description write succeeds again
+    bool descriptionFailureTold_ = false;  // the warning shows until a description write succeeds again
+    QRect descriptionWarningPlace_;        // its place, in the form, when shown
+    int descriptionWarningGap_ = 0;        // between the lowest control and the warning
+    QSize formSize_;                       // the form without the warning
     bool settingsFailureTold_ = false;
 };

@@ -10,6 +10,7 @@
 #include "core/SettingsStore.h"
 #include "db/DatabaseCheck.h"
 #include "db/FileCopy.h"
+#include "db/FileProblem.h"
 #include "db/StoreError.h"
 #include "edit/editForm.h"
 #include "help/HelpCommands.h"
@@ -191,6 +192,10 @@ void frmMain::mnuFileCopy_Click() {
     } else {
         const WaitCursor wait;
         failure = CopyDatabaseFile(state_.CurrentDatabase, target);
+        if (failure) {
+            const qint64 needed = QFileInfo(state_.CurrentDatabase).size();
+            *failure += FileProblem::OfWriting(target, 0, needed).AsSecondLine();
+        }
     }
     if (failure) {
         CopyFailed(*failure, closedHere);

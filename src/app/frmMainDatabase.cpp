@@ -12,6 +12,7 @@
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
 #include "db/DatabaseFiles.h"
+#include "db/FileProblem.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
 
@@ -140,8 +141,8 @@ bool frmMain::OpenTheDatabase(const QString& path) {
     state_.CloseDatabase();
     try {
         state_.CurrentDb = OpenDatabaseExclusive(path);
-    } catch (const StoreError&) {
-        return fail(path);
+    } catch (const StoreError& error) {
+        return fail(path + FileProblem::OfOpening(path, error).AsSecondLine());
     }
     try {
         state_.ProjectsRS = OpenProjectsTable(*state_.CurrentDb);
@@ -290,8 +291,10 @@ void frmMain::ChooseDatabase(bool IsNew) {
     if (IsNew) {
         const qint64 result = CreateNewDatabase(state_.CurrentDatabase);
         if (result != 0) {
-            dialogs_.MsgBox(QStringLiteral("Database creation failed with error: ") + PlainNumberText(result),
-                            QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
+            dialogs_.MsgBox(
+                QStringLiteral("Database creation failed with error: ") + PlainNumberText(result) +
+                    FileProblem::OfWriting(state_.CurrentDatabase, static_cast<int>(result)).AsSecondLine(),
+                QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
             ShowCurrentDatabase();
             return;
         }

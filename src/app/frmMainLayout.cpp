@@ -21,7 +21,8 @@ namespace {
 constexpr int FormWidth = 6690;
 constexpr int ToolbarBottom = 420;
 constexpr int FormBottomMargin = 180;
-constexpr int LabelGap = 60;  // between a label and the box it names
+constexpr int WarningGap = 120;  // between the lowest control and the description's warning
+constexpr int LabelGap = 60;     // between a label and the box it names
 constexpr int LogInPictureSize = 480;
 constexpr int ToolbarPictureSize = 300;
 
@@ -133,9 +134,25 @@ void frmMain::PlaceControls() {
         label.Label->setGeometry(left, top, size.width(), size.height());
     }
 
-    QWidget* form = centralWidget();
-    form->setFixedSize(grid.X(FormWidth), bottom + grid.Height(FormBottomMargin));
+    // The description's warning, when shown, spans the database panel's width below the controls.
+    descriptionWarningGap_ = grid.Height(WarningGap);
+    descriptionWarningPlace_ = QRect(grid.X(255), bottom + descriptionWarningGap_, grid.Width(6360), 0);
+    formSize_ = QSize(grid.X(FormWidth), bottom + grid.Height(FormBottomMargin));
+    PlaceDescriptionWarning();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmMain::PlaceDescriptionWarning() {
+    QWidget* form = centralWidget();
+    if (DescriptionWarning->isHidden()) {
+        form->setFixedSize(formSize_);
+        return;
+    }
+    QRect place = descriptionWarningPlace_;
+    place.setHeight(DescriptionWarning->heightForWidth(place.width()));
+    DescriptionWarning->setGeometry(place);
+    // The window grows by the warning and the gap above it; the margin below stays as it was.
+    form->setFixedSize(formSize_.width(), formSize_.height() + descriptionWarningGap_ + place.height());
 }
 
 void frmMain::CentreOnScreen() {

@@ -1,7 +1,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/AppState.h"
@@ -54,8 +56,17 @@ void frmMain::comLogIn_Click(bool pressed) {
     if (pressed) {
         LogOn();
     } else {
-        LogOff();
+        LogOff(clock_.Now());
     }
+}
+
+bool frmMain::LogOffAt(DateTime when) {
+    if (!state_.IsLogging) {
+        return false;
+    }
+    SetLogInPressed(false);
+    LogOff(when);
+    return !state_.IsLogging;
 }
 
 // Two sessions may not start in the same second; a log-on that would takes the next free one.
@@ -111,7 +122,7 @@ void frmMain::LogOn() {
     settings_.WriteNumber(S::Operation, S::Session, sessionNo);
     CheckSettingsKept();
     state_.IsLogging = true;
-    descriptionFailureTold_ = false;
+    ShowDescriptionSaved();
     ShowLoggingCaption();
     SessionDescription->setFocus();
 }
@@ -130,7 +141,7 @@ bool frmMain::CompleteSession(bool withProject) {
             sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
         }
         sessions.Update();
-        descriptionFailureTold_ = false;  // the description is saved with it
+        ShowDescriptionSaved();  // the description is saved with it
         return true;
     } catch (const StoreError& error) {
         PassOver([&] { state_.SessionsRS->CancelUpdate(); });
@@ -141,8 +152,8 @@ bool frmMain::CompleteSession(bool withProject) {
     }
 }
 
-void frmMain::LogOff() {
-    state_.LogOffTime = clock_.Now();
+void frmMain::LogOff(DateTime when) {
+    state_.LogOffTime = when;
     DateOff->setText(ShortDateTimeText(state_.LogOffTime));
     TimeElapsed->setText(ElapsedTimeText(state_.LogOnTime, state_.LogOffTime));
     if (!state_.SessionsRS || !CompleteSession(true)) {
@@ -181,18 +192,35 @@ bool frmMain::WriteDescription(const QString& text) {
     // typing.
     const std::optional<QString> failure = StoreDescription(text, Recordset::Sync::RightAfter);
     if (!failure) {
-        descriptionFailureTold_ = false;
+        ShowDescriptionSaved();
         return true;
     }
-    // Told once until a write succeeds again; every change keeps trying.
-    if (!descriptionFailureTold_) {
-        descriptionFailureTold_ = true;
-        dialogs_.MsgBox(
-            QStringLiteral("The session description could not be saved: ") + *failure +
-                QStringLiteral(" What you type stays in the box and is saved at your next change."),
-            QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
-    }
+    ShowDescriptionUnsaved(*failure);
     return false;
+}
+
+// A failure while typing is told inside the window, never in a message box: a box would take the
+// keys typed on, and a space bar would close it unread. The warning stays until a write succeeds;
+// every change and the retry timer try again.
+void frmMain::ShowDescriptionUnsaved(const QString& failure) {
+    descriptionFailureTold_ = true;
+    DescriptionWarning->setText(
+        QStringLiteral("The session description could not be saved: ") + failure +
+        QStringLiteral(" What you type stays in the box and is saved at your next change."));
+    if (DescriptionWarning->isHidden()) {
+        DescriptionWarning->show();
+    }
+    PlaceDescriptionWarning();  // the text may have changed its height
+    DescriptionRetry->start();
+}
+
+void frmMain::ShowDescriptionSaved() {
+    descriptionFailureTold_ = false;
+    DescriptionRetry->stop();
+    if (!DescriptionWarning->isHidden()) {
+        DescriptionWarning->hide();
+        PlaceDescriptionWarning();
+    }
 }
 
 std::optional<QString> frmMain::StoreDescription(const QString& text, Recordset::Sync sync) {
@@ -209,6 +237,7 @@ std::optional<QString> frmMain::StoreDescription(const QString& text, Recordset:
 }
 
 void frmMain::SaveUnsavedDescription() {
+    DescriptionRetry->stop();
     if (!state_.IsLogging || !descriptionFailureTold_ || !state_.SessionsRS) {
         return;
     }

@@ -9,6 +9,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Horolan"));
     QApplication::setOrganizationName(QStringLiteral("Horolan"));
     QApplication::setApplicationVersion(QStringLiteral(HOROLAN_VERSION));
+    // Ties the windows to the installed menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral(HOROLAN_APP_ID));
 
     QtDialogs dialogs;
     app.SetDialogs(&dialogs);

@@ -84,6 +84,20 @@ std::string RoundedDigits(double magnitude, int decimals) {
 
 QString FormatNumber(double value, QStringView pattern) {
     const Pattern p = ParsePattern(pattern);
+    // A whole number shown without decimals (counts, hours and minutes) has nothing to round; long
+    // reports format many of them.
+    if (p.decimals == 0 && !p.percent && std::fabs(value) < 9007199254740992.0 &&
+        value == std::trunc(value)) {
+        const auto whole = static_cast<qint64>(std::fabs(value));
+        QString text = whole == 0 ? QString() : QString::number(whole);
+        if (text.size() < p.minIntegerDigits) {
+            text.prepend(QString(p.minIntegerDigits - text.size(), u'0'));
+        }
+        if (value < 0 && whole != 0) {
+            text.prepend(u'-');
+        }
+        return text;
+    }
     if (p.percent) {
         value *= 100.0;
     }

@@ -90,15 +90,20 @@ qint64 DatabaseCheck::RepairSessions() {
         return 0;
     }
     PassOver([&] { sessions_->SetIndex(QStringLiteral("SessionID")); });
-    qint64 rows = 0;
-    PassOver([&] { rows = sessions_->RecordCount(); });
-    if (rows == 0) {
-        return 0;
-    }
     PassOver([&] { projects_.SetIndex(QStringLiteral("ProjectID")); });
+    // Found from the project numbers the sessions use, not from every session: one step of the
+    // byProject index per number in use finds the numbers, then only the sessions of a number no
+    // project has are read, with those that have no number. A large file costs what its projects
+    // cost.
     const std::vector<qint64> orphans = Orphans(
-        "SELECT s.SessionNo FROM Sessions s WHERE NOT EXISTS "
-        "(SELECT 1 FROM Projects p WHERE p.ProjectNo = s.SessProj) ORDER BY s.SessionNo");
+        "WITH RECURSIVE used(p) AS ("
+        "SELECT (SELECT SessProj FROM Sessions WHERE SessProj IS NOT NULL ORDER BY SessProj LIMIT 1) "
+        "UNION ALL "
+        "SELECT (SELECT SessProj FROM Sessions WHERE SessProj > used.p ORDER BY SessProj LIMIT 1) FROM used "
+        "WHERE used.p IS NOT NULL) "
+        "SELECT s.SessionNo FROM used JOIN Sessions s ON s.SessProj = used.p "
+        "WHERE NOT EXISTS (SELECT 1 FROM Projects p WHERE p.ProjectNo = used.p) "
+        "UNION ALL SELECT SessionNo FROM Sessions WHERE SessProj IS NULL ORDER BY 1");
     if (orphans.empty()) {
         return 0;
     }

@@ -1,6 +1,8 @@
 #include "FileSync.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -48,4 +50,31 @@ void RemoveCompanionFiles(const QString& path) {
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         QFile::remove(path + QLatin1String(suffix));
     }
+}
+
+bool MayRead(const QString& path) {
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0;
+}
+
+bool MayWrite(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (stat(name.constData(), &info) != 0) {
+        return false;
+    }
+    const int mode = S_ISDIR(info.st_mode) ? W_OK | X_OK : W_OK;
+    return faccessat(AT_FDCWD, name.constData(), mode, AT_EACCESS) == 0;
+}
+
+bool OnReadOnlyDisk(const QString& path) {
+    struct statvfs disk {};
+    return statvfs(QFile::encodeName(path).constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0;
+}
+
+qint64 FreeBytes(const QString& path) {
+    struct statvfs disk {};
+    if (statvfs(QFile::encodeName(path).constData(), &disk) != 0) {
+        return -1;
+    }
+    return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
 }

@@ -24,3 +24,13 @@ std::optional<QString> ReplaceByRename(const QString& source, const QString& tar
 // Removes the files SQLite may keep beside a database (its log and journal), so that no stale log
 // is replayed into another file put under that name.
 void RemoveCompanionFiles(const QString& path);
+
+// What the running user may do, as the system decides (so root passes where permissions would
+// stop anyone else); false when the path does not exist. Writing to a folder is creating and
+// removing files in it.
+bool MayRead(const QString& path);
+bool MayWrite(const QString& path);
+// Whether the disk that holds `path` (a file or folder that exists) can only be read.
+bool OnReadOnlyDisk(const QString& path);
+// Bytes the running user may still write on the disk that holds `path`; -1 when unknown.
+qint64 FreeBytes(const QString& path);

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/DateTime.h"
 
@@ -15,8 +17,34 @@ struct ReportSession {
     std::optional<QString> Memo;  // none when the row holds no description
 };
 
-// Visits the sessions of one project that begin within the period, its end day included (from the
-// start day's midnight to the midnight after the end day), in log-on order. Values are bound;
-// rows are streamed, never gathered. Raises StoreError.
-void ForEachSessionInPeriod(Database& db, qint64 projectNo, DateTime startDay, DateTime endDay,
-                            const std::function<void(const ReportSession&)>& visit);
+// The sessions of chosen projects that begin within a period, its end day included (from the start
+// day's midnight to the midnight after the end day), handed out project by project, each project's in
+// log-on order.
+//
+// The period is read at the first visit with one range query over the log-on dates, so a report
+// costs what its period holds, not what the file holds, however many projects are chosen. Rows are
+// kept packed in memory up to `memoryBudget` bytes; beyond that they move to a temporary file in
+// runs, so a period of many years is read the same way in bounded memory. Values are bound.
+class SessionsInPeriod {
+  public:
+    static constexpr qint64 DefaultMemoryBudget = qint64{8} << 20;
+
+    SessionsInPeriod(Database& db, const std::vector<qint64>& projects, DateTime startDay, DateTime endDay,
+                     qint64 memoryBudget = DefaultMemoryBudget);
+    ~SessionsInPeriod();
+    SessionsInPeriod(SessionsInPeriod&&) noexcept;
+    SessionsInPeriod& operator=(SessionsInPeriod&&) noexcept;
+
+    // Visits the sessions of one of the projects given, in log-on order; a project not given has
+    // none. Raises StoreError, also when the temporary file cannot be written or read back; a read
+    // that failed is made again from the start at the next visit.
+    void ForEach(qint64 projectNo, const std::function<void(const ReportSession&)>& visit);
+
+    // Sessions kept, and how many runs went to the temporary file (0 when all stayed in memory).
+    qint64 Count();
+    int SpilledRuns();
+
+  private:
+    struct Store;
+    std::unique_ptr<Store> store_;
+};

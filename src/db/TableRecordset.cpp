@@ -14,12 +14,16 @@ void TableRecordset::SetIndex(const QString& name) {
         throw StoreError(StoreErrorCode::UnknownIndex,
                          QStringLiteral("The table %1 has no index %2.").arg(table_.Name, name));
     }
-    index_ = index;
-    indexField_ = table_.FieldIndex(index->Field);
-    for (int i = 0; i < kQueryCount; ++i) {
-        const QString text = Sql(static_cast<Query>(i));
-        sql_[static_cast<std::size_t>(i)] = {text.toStdString(), text.contains(QLatin1String("?1")),
-                                             text.contains(QLatin1String("?2"))};
+    // The query texts are the index's own: made again only when the index changes (a report sets
+    // the index before each of its many seeks).
+    if (index != index_) {
+        index_ = index;
+        indexField_ = table_.FieldIndex(index->Field);
+        for (int i = 0; i < kQueryCount; ++i) {
+            const QString text = Sql(static_cast<Query>(i));
+            sql_[static_cast<std::size_t>(i)] = {text.toStdString(), text.contains(QLatin1String("?1")),
+                                                 text.contains(QLatin1String("?2"))};
+        }
     }
     CancelEditSilently();
 }

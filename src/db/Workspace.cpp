@@ -5,64 +5,32 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "db/DatabaseHeader.h"
 #include "db/FileSync.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
 
 namespace {
 
-quint32 BigEndian(const unsigned char* p, int bytes) {
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i) {
-        v = (v << 8) | p[i];
-    }
-    return v;
-}
-
 // Reads the file's header before SQLite sees it, so that a file that is not a database is refused
 // without being touched. Whether a database is whole is SQLite's to say (see CheckWhole): a header
 // that counts more pages than the file holds is what an interrupted checkpoint leaves, and the log
 // beside the file still holds those pages.
-struct Header {
-    quint32 PageSize = 0;
-    quint32 PageCount = 0;
-    bool PageCountValid = false;
-
-    // The header counts more pages than the file holds: a checkpoint was interrupted (its log still
-    // holds the pages) or the file was cut short.
-    bool ShorterThanItsHeader(const QString& path) const {
-        return PageCountValid &&
-               static_cast<quint64>(QFileInfo(path).size()) < static_cast<quint64>(PageCount) * PageSize;
-    }
-};
-
-Header CheckHeader(const QString& path) {
+DatabaseHeader CheckHeader(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw StoreError(SQLITE_CANTOPEN,
                          QStringLiteral("The file cannot be read: ") + file.errorString() + u'.');
     }
-    const QByteArray header = file.read(100);
-    static const QByteArray magic("SQLite format 3\0", 16);
-    if (header.size() < 100 || !header.startsWith(magic)) {
+    const std::optional<DatabaseHeader> header = ParseDatabaseHeader(file.read(100));
+    if (!header) {
         throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
     }
-    const auto* h = reinterpret_cast<const unsigned char*>(header.constData());
-    Header result;
-    result.PageSize = BigEndian(h + 16, 2);
-    if (result.PageSize == 1) {
-        result.PageSize = 65536;
-    }
-    if (result.PageSize < 512 || (result.PageSize & (result.PageSize - 1)) != 0) {
-        throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
-    }
-    result.PageCount = BigEndian(h + 28, 4);
-    result.PageCountValid = BigEndian(h + 92, 4) == BigEndian(h + 24, 4) && result.PageCount > 0;
-    return result;
+    return *header;
 }
 
 // The message for a database SQLite found damaged, naming the likely cause when the header shows it.
-StoreError Damaged(const QString& path, const Header& header) {
+StoreError Damaged(const QString& path, const DatabaseHeader& header) {
     if (header.ShorterThanItsHeader(path)) {
         return StoreError(
             SQLITE_CORRUPT,
@@ -77,7 +45,7 @@ bool IsDamage(const StoreError& error) {
 
 // Asks SQLite whether the file, with whatever log beside it SQLite has folded in, is whole. The
 // quick check reads every page once, so a file cut short fails here rather than at some later read.
-void CheckWhole(Connection& conn, const QString& path, const Header& header) {
+void CheckWhole(Connection& conn, const QString& path, const DatabaseHeader& header) {
     try {
         Statement st = conn.Prepare(std::string("PRAGMA quick_check(1)"));
         if (!st.Step() || st.Text(0) != QLatin1String("ok")) {
@@ -168,7 +136,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     if (!info.isFile()) {
         throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
     }
-    const Header header = CheckHeader(path);
+    const DatabaseHeader header = CheckHeader(path);
     // A file closed cleanly has no log beside it and a header that matches its length; reading every
     // page of it again at each start would cost a tenth of a second on a large file for nothing.
     // After a crash either may differ, and then SQLite is asked whether the file is whole.

@@ -14,6 +14,7 @@
 
 #include "app/AppState.h"
 #include "app/MainWindowRoutines.h"
+#include "app/PickList.h"
 #include "core/DateFormat.h"
 #include "db/Dynaset.h"
 #include "db/StoreError.h"
@@ -48,7 +49,8 @@ editForm::editForm(const WindowContext& context, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       state_(context.State),
-      context_(context) {
+      context_(context),
+      standIn_([this](bool visible) { context_.Main.SetMainWindowVisible(visible); }) {
     setObjectName(QStringLiteral("editForm"));
     setWindowTitle(QStringLiteral("Horolan Edit"));
     // Closing this window returns to the main window; it never ends the program.
@@ -101,6 +103,7 @@ void editForm::BuildControls() {
 
     ClientDb1 = new QComboBox(this);
     ClientDb1->setObjectName(QStringLiteral("ClientDb1"));
+    MakePickList(*ClientDb1);  // a pick moves the project at once
     ProjectEditText = new QLineEdit(this);
     ProjectEditText->setObjectName(QStringLiteral("ProjectEditText"));
     DataProject = new DataControl(this);
@@ -108,6 +111,7 @@ void editForm::BuildControls() {
 
     SessionProjectList = new QComboBox(this);
     SessionProjectList->setObjectName(QStringLiteral("SessionProjectList"));
+    MakePickList(*SessionProjectList);
     DateOn = new QLineEdit(this);
     DateOn->setObjectName(QStringLiteral("DateOn"));
     DateOn->setReadOnly(true);
@@ -270,7 +274,7 @@ void editForm::Form_Activate() {
         TabStrip1->setCurrentIndex(0);
         TabStrip1_Click();
     }
-    context_.Main.SetMainWindowVisible(false);
+    standIn_.Begin();
 }
 
 void editForm::HideControls() {
@@ -364,8 +368,7 @@ bool editForm::Form_Unload() {
     }
     DataSession->SetRecordset(nullptr);
     SessionEditRS.reset();
-    // The main window is shown before this one hides, so the program always has a window open.
-    context_.Main.SetMainWindowVisible(true);
+    standIn_.End();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/StandIn.h"
 #include "app/WindowContext.h"
 #include "edit/DataControl.h"
 
@@ -21,7 +22,7 @@ class TableRecordset;
 
 // The edit window: one tab each for the clients, the projects and the sessions of the current
 // database, each with its record navigator, the box bound to the row's name and the tab's buttons.
-// Loaded afresh each time it is opened, modal, with the main window hidden while it is shown.
+// Loaded afresh each time it is opened, modal; it stands in for the main window (see StandIn).
 class editForm : public QWidget {
     Q_OBJECT
 
@@ -119,6 +120,7 @@ class editForm : public QWidget {
 
     AppState& state_;
     WindowContext context_;
+    StandIn standIn_;                           // for the main window
     std::unique_ptr<TableRecordset> clients_;   // DataClient's rows, in counter order
     std::unique_ptr<TableRecordset> projects_;  // DataProject's rows, in counter order
     std::optional<qint64> listedProject_;

@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include "app/AppState.h"
+#include "app/PickList.h"
 #include "core/DateAdd.h"
 #include "core/DateFormat.h"
 #include "core/Dialogs.h"
@@ -71,6 +72,7 @@ void frmEditSessionData::BuildControls() {
     Project->setObjectName(QStringLiteral("Project"));
     Project->setEditable(true);
     Project->setInsertPolicy(QComboBox::NoInsert);
+    MakePickList(*Project);  // what it shows is written by Accept
     LogOnLbl = Caption(this, QStringLiteral("Log On"), "LogOnLbl");
     LogOn = TimeBox(this, "LogOn");
     UnitLbl = Caption(this, QStringLiteral("Adjustment Unit"), "UnitLbl");

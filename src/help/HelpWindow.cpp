@@ -28,9 +28,12 @@ QPushButton* NamedButton(const char* name, const QString& text, QWidget* parent)
 }  // namespace
 
 QUrl HelpFileUrl(const QString& folder, const QString& helpFile) {
-    const QFileInfo beside(QDir(folder), helpFile);
-    if (beside.isFile() && beside.isReadable()) {
-        return QUrl::fromLocalFile(beside.absoluteFilePath());
+    // Beside the program in the build folder; in the data folder once installed.
+    for (const QString& place : {folder, folder + QStringLiteral("/" HOROLAN_HELP_FROM_PROGRAM)}) {
+        const QFileInfo file(QDir(place), helpFile);
+        if (file.isFile() && file.isReadable()) {
+            return QUrl::fromLocalFile(QDir::cleanPath(file.absoluteFilePath()));
+        }
     }
     return QUrl(QStringLiteral("qrc:/") + helpFile);
 }

@@ -76,31 +76,48 @@ bool MultilineBox::TextLeft(qsizetype position) const {
             !(text_[position] == LineFeed && position > 0 && text_[position - 1] == CarriageReturn));
 }
 
-void MultilineBox::Display() {
-    if (destination_ == nullptr || text_.isEmpty()) {
-        return;
-    }
+const std::vector<QString>& MultilineBox::LaidOut() {
     qsizetype end = text_.size();
     while (end > 0 && text_[end - 1] == u' ') {
         --end;
     }
     text_.truncate(end);
-    if (text_.isEmpty()) {
-        return;
+    const SurfaceFont& font = destination_->Font();
+    if (layout_ && layout_->Text == text_ && layout_->FieldWidth == fieldWidth_ && layout_->Lines == lines_ &&
+        layout_->Font == font) {
+        return layout_->Printed;
     }
-
+    layout_ = Layout{text_, fieldWidth_, lines_, font, {}};
+    std::vector<QString>& printed = layout_->Printed;
     qsizetype position = 0;
-    for (int line = 1; line <= lines_ && TextLeft(position); ++line) {
+    for (int line = 1; !text_.isEmpty() && line <= lines_ && TextLeft(position); ++line) {
         Piece piece = NextLine(position);
         position = piece.Next;
-        destination_->CurrentX = x_;
-        destination_->CurrentY = y_;
         if (line == lines_ && TextLeft(position)) {
             const qint32 room = fieldWidth_ - destination_->TextWidth(Ellipsis);
             piece.Line.truncate(FittingLength(piece.Line, piece.Line.size(), room));
             piece.Line += Ellipsis;
         }
-        destination_->Print(piece.Line);
+        printed.push_back(std::move(piece.Line));
+    }
+    return printed;
+}
+
+qint32 MultilineBox::Depth() {
+    if (destination_ == nullptr) {
+        return 0;
+    }
+    return static_cast<qint32>(LaidOut().size()) * lineDepth_;
+}
+
+void MultilineBox::Display() {
+    if (destination_ == nullptr || text_.isEmpty()) {
+        return;
+    }
+    for (const QString& line : LaidOut()) {
+        destination_->CurrentX = x_;
+        destination_->CurrentY = y_;
+        destination_->Print(line);
         y_ += lineDepth_;
     }
 }

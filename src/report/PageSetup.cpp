@@ -13,6 +13,7 @@
 #include "core/Dialogs.h"
 #include "core/NumberFormat.h"
 #include "report/PageSetupValues.h"
+#include "report/ReportRoom.h"
 
 namespace V = PageSetupValues;
 
@@ -22,7 +23,8 @@ const QString Title = QStringLiteral("Horolan Page Setup");
 
 }  // namespace
 
-PageSetup::PageSetup(const WindowContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+PageSetup::PageSetup(const WindowContext& context, Surface& printer, QWidget* parent, const QLocale& locale)
+    : QDialog(parent), context_(context), printer_(printer), locale_(locale) {
     setObjectName(QStringLiteral("PageSetup"));
     setWindowTitle(Title);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -83,17 +85,17 @@ PageSetup::PageSetup(const WindowContext& context, QWidget* parent) : QDialog(pa
     Units[unit]->setChecked(true);
     Units_Click(unit);
     Calculate();
-    txtLines->setText(FormatNumber(state.DescriptionLines, u"#0.00"));
+    ShowValue(Boxes()[5]);
 }
 
 std::array<PageSetup::Box, 6> PageSetup::Boxes() {
     AppState& state = context_.State;
-    return {Box{txtTMargin, lblTMargin, &state.TopMargin, false},
-            Box{txtBMargin, lblBMargin, &state.BottomMargin, false},
-            Box{txtLMargin, lblLMargin, &state.LeftMargin, false},
-            Box{txtRMargin, lblRMargin, &state.RightMargin, false},
-            Box{txtCol, lblCol, &state.TimeColumn, false},
-            Box{txtLines, lblLines, &state.DescriptionLines, true}};
+    return {Box{0, txtTMargin, lblTMargin, &state.TopMargin, false},
+            Box{1, txtBMargin, lblBMargin, &state.BottomMargin, false},
+            Box{2, txtLMargin, lblLMargin, &state.LeftMargin, false},
+            Box{3, txtRMargin, lblRMargin, &state.RightMargin, false},
+            Box{4, txtCol, lblCol, &state.TimeColumn, false},
+            Box{5, txtLines, lblLines, &state.DescriptionLines, true}};
 }
 
 void PageSetup::PlaceControls() {
@@ -122,13 +124,26 @@ void PageSetup::PlaceControls() {
 }
 
 void PageSetup::Calculate() {
-    AppState& state = context_.State;
-    // Each box's own change handler stores back what its two decimals give.
-    txtLMargin->setText(V::LengthText(state.LeftMargin, twipsPerUnit_));
-    txtTMargin->setText(V::LengthText(state.TopMargin, twipsPerUnit_));
-    txtRMargin->setText(V::LengthText(state.RightMargin, twipsPerUnit_));
-    txtBMargin->setText(V::LengthText(state.BottomMargin, twipsPerUnit_));
-    txtCol->setText(V::LengthText(state.TimeColumn, twipsPerUnit_));
+    const std::array<Box, 6> boxes = Boxes();
+    for (const std::size_t index : std::array<std::size_t, 5>{2, 0, 3, 1, 4}) {
+        ShowValue(boxes[index]);
+    }
+}
+
+void PageSetup::ShowValue(const Box& box) {
+    // The value stays as it is: two decimals shown, or another unit, change nothing stored.
+    Shown& shown = shown_[box.Index];
+    shown.Value = *box.Field;
+    shown.Text = box.IsLines ? FormatNumber(*box.Field, u"#0.00") : V::LengthText(*box.Field, twipsPerUnit_);
+    box.Edit->setText(shown.Text);
+}
+
+std::optional<qint16> PageSetup::Reading(const Box& box) const {
+    const QString text = box.Edit->text();
+    if (text == shown_[box.Index].Text) {
+        return shown_[box.Index].Value;
+    }
+    return box.IsLines ? V::LinesFromText(text) : V::LengthFromText(text, twipsPerUnit_);
 }
 
 void PageSetup::Units_Click(int index) {
@@ -138,31 +153,58 @@ void PageSetup::Units_Click(int index) {
 }
 
 void PageSetup::BoxChanged(const Box& box) {
-    const std::optional<qint16> value =
-        box.IsLines ? V::LinesFromText(box.Edit->text()) : V::LengthFromText(box.Edit->text(), twipsPerUnit_);
-    // A value that cannot be stored leaves the field as it was; closing says so.
-    if (value) {
+    const std::optional<qint16> value = Reading(box);
+    // A value that cannot be stored, or a description of no lines, leaves the field as it was;
+    // closing says so.
+    if (value && (!box.IsLines || *value >= 1)) {
         *box.Field = *value;
     }
 }
 
+void PageSetup::Refuse(const Box& box, const QString& text) {
+    context_.Dialog.MsgBox(text, Title, MsgIcon::Exclamation, MsgButtons::OK);
+    box.Edit->setFocus();
+    box.Edit->selectAll();
+}
+
 bool PageSetup::ReadBack() {
     AppState& state = context_.State;
-    for (const Box& box : Boxes()) {
-        const std::optional<qint16> value = box.IsLines ? V::LinesFromText(box.Edit->text())
-                                                        : V::LengthFromText(box.Edit->text(), twipsPerUnit_);
-        if (!value) {
-            const QString text =
-                box.IsLines ? tr("%1 must be a number from -32768 to 32767.").arg(box.Label->text())
-                            : tr("%1 must be from 0 to %2 %3.")
-                                  .arg(box.Label->text(), V::LengthText(V::LongestLength, twipsPerUnit_),
-                                       twipsPerUnit_ == V::TwipsPerCm ? tr("cm") : tr("inches"));
-            context_.Dialog.MsgBox(text, Title, MsgIcon::Exclamation, MsgButtons::OK);
-            box.Edit->setFocus();
-            box.Edit->selectAll();
+    const std::array<Box, 6> boxes = Boxes();
+    const QString unit = twipsPerUnit_ == V::TwipsPerCm ? tr("cm") : tr("inches");
+    const auto linesRefusal = [&](const Box& box, qint32 most) {
+        return tr("%1 must be from 1 to %2.").arg(box.Label->text()).arg(most);
+    };
+    V::Values values{};
+    V::Typed typed{};
+    for (const Box& box : boxes) {
+        typed[box.Index] = box.Edit->text() != shown_[box.Index].Text;
+        const std::optional<qint16> value = Reading(box);
+        if (!value && !box.IsLines) {
+            Refuse(box, tr("%1 must be from 0 to %2 %3.")
+                            .arg(box.Label->text(), V::LengthText(V::LongestLength, twipsPerUnit_), unit));
             return false;
         }
-        *box.Field = *value;
+        // Lines beyond what can be stored are judged with those the page cannot hold.
+        values[box.Index] = value ? *value : V::MostLines + 1;
+    }
+    const ReportRoom room =
+        ReportRoom::Measure(printer_, state.ReportFontName, state.ReportFontSize, locale_);
+    if (const auto unusable = V::FirstUnusable(values, room, typed)) {
+        const Box& box = boxes[static_cast<std::size_t>(unusable->first)];
+        const V::Range range = unusable->second;
+        Refuse(box, box.IsLines ? linesRefusal(box, range.Most)
+                                : tr("%1 must be from %2 to %3 %4.")
+                                      .arg(box.Label->text(), V::LeastText(range.Least, twipsPerUnit_),
+                                           V::MostText(range.Most, twipsPerUnit_), unit));
+        return false;
+    }
+    const Box& lines = boxes[static_cast<std::size_t>(V::Field::Lines)];
+    if (!V::Range{1, V::MostLines}.Holds(values[lines.Index])) {
+        Refuse(lines, linesRefusal(lines, V::MostLines));
+        return false;
+    }
+    for (const Box& box : boxes) {
+        *box.Field = static_cast<qint16>(values[box.Index]);
     }
     state.MarginUnits = Units[0]->isChecked() ? 0 : 1;
     return true;

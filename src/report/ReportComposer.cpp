@@ -2,23 +2,22 @@
 
 #include <QDir>
 #include <algorithm>
-#include <cmath>
 
 #include "app/AppState.h"
 #include "core/Dialogs.h"
 #include "core/NumberFormat.h"
 #include "db/StoreError.h"
+#include "report/EntryDates.h"
 #include "report/MultilineBox.h"
+#include "report/ReportRoom.h"
 #include "report/ReportSessions.h"
 #include "report/Surface.h"
 
 namespace {
 
 const QString ReportTitle = QStringLiteral("Horolan Report");
-// The sample the report font is measured with; 65 characters, divided by 66.
-const QString Sample = QStringLiteral("ABCDEFGHIJLKMNOPQRSTUVWXYZabcedfghijklmnopqrstuvwxyz0123456789/; ");
-// A page must hold its heading (six line heights) and one entry (two).
-constexpr int FewestLines = 8;
+// A page must hold its heading, a project's line and one line of an entry.
+constexpr int FewestLines = HeadingLines + 2;
 
 qint16 Scaled(qint16 value, float scale) {
     return static_cast<qint16>(
@@ -76,10 +75,8 @@ QString ReportComposer::FailedText(const QString& reason) {
 void ReportComposer::LineParameters() {
     printer_.SetFontName(state_.ReportFontName);
     printer_.SetFontSize(state_.ReportFontSize);
-    state_.CharWidth = static_cast<qint16>(
-        std::clamp<qint64>(RoundHalfEven(printer_.TextWidth(Sample) / 66.0), -32768, 32767));
-    state_.LineHeight = static_cast<qint16>(
-        std::clamp<qint64>(RoundHalfEven(printer_.TextHeight(Sample) * 1.1), -32768, 32767));
+    state_.CharWidth = static_cast<qint16>(ReportRoom::CharWidthOn(printer_));
+    state_.LineHeight = static_cast<qint16>(ReportRoom::LineHeightOn(printer_));
 }
 
 bool ReportComposer::Print_Report(Surface& pObj, bool isPrinting) {
@@ -158,6 +155,7 @@ bool ReportComposer::Prepare(Surface& pObj, bool isPrinting) {
 void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
     const qint32 lineHeight = state_.LineHeight;
     ReportDates dates(locale_);
+    EntryDates entryDates(locale_);
 
     HeadingPath = state_.CurrentDatabase;
     if (pObj.TextWidth(HeadingPath) > UsableWidth) {
@@ -178,11 +176,12 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
     MultilineBox box;
     box.Destination(&pObj);
     box.LineDepth(lineHeight);
-    box.Lines(state_.DescriptionLines);
+    // A description is never deeper than a page holds below its heading.
+    const qint32 pageLines = (UsableHeight - HeadingLines * lineHeight) / lineHeight;
+    box.Lines(static_cast<qint16>(std::clamp<qint32>(state_.DescriptionLines, 1, pageLines)));
     box.FieldWidth(descriptionWidth_);
-    // The estimate of a description's depth never exceeds the lines the box prints.
-    const qint32 deepestDescription = std::max<qint32>(1, state_.DescriptionLines) * lineHeight;
 
+    SessionsInPeriod sessions = ReportPeriodSessions(state_);
     qint64 periodMinutes = 0;
     for (qint16 k = 0; k <= state_.SelectedProjectCount; ++k) {
         const qint64 projectNo = state_.SelectedProjects.at(static_cast<std::size_t>(k));
@@ -212,16 +211,15 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
         const auto drawEntry = [&](const ReportSession& session, bool last) {
             const QString memo = session.Memo.value_or(QStringLiteral(" "));
             if (memo != QStringLiteral(" ") && !memo.isEmpty()) {
-                const qint32 needed = std::min<qint32>(
-                    deepestDescription,
-                    static_cast<qint32>(std::floor(static_cast<double>(pObj.TextWidth(memo)) /
-                                                   descriptionWidth_ * lineHeight)));
-                if (ReportY + needed > PageBottom() && pageHasEntry_) {
+                // The entry moves to a new page unless every line the box will print, the last
+                // of which carries the dates, ends above the bottom margin.
+                box.Text(memo);
+                const qint32 depth = std::max(box.Depth(), lineHeight);
+                if (ReportY + depth > PageBottom() && pageHasEntry_) {
                     StartNewPage(pObj, isPrinting);
                 }
                 box.x(state_.ScaledLeftMargin);
                 box.Y(ReportY);
-                box.Text(memo);
                 box.Display();
                 // A description of blanks only prints nothing and leaves the entry where it began.
                 if (box.LastY() > ReportY) {
@@ -230,16 +228,7 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
             }
             pObj.CurrentX = state_.ScaledTimeColumn;
             pObj.CurrentY = ReportY;
-            LineText = dates.ShortDate(session.On) + QStringLiteral("  ") +
-                       ReportDates::ShortTime(session.On) + QStringLiteral(" to ");
-            if (session.Off) {
-                LineText += dates.ShortDate(*session.Off) + u' ' + ReportDates::ShortTime(*session.Off);
-            }
-            if (pObj.TextWidth(LineText) > dateWidth_) {
-                ShortenUntilFits(pObj, LineText, dateWidth_, false);
-                LineText =
-                    LineText.left(std::max<qsizetype>(0, LineText.size() - 4)) + QStringLiteral("....");
-            }
+            LineText = entryDates.Text(pObj, session.On, session.Off, dateWidth_);
             pObj.Print(LineText);
 
             const qint64 minutes = SessionMinutes(session);
@@ -253,14 +242,13 @@ void ReportComposer::Compose(Surface& pObj, bool isPrinting) {
             Advance(pObj, isPrinting, 2 * lineHeight);
             projectMinutes += minutes;
         };
-        ForEachSessionInPeriod(*state_.CurrentDb, projectNo, state_.ReportStartDate, state_.ReportEndDate,
-                               [&](const ReportSession& session) {
-                                   any = true;
-                                   if (pending) {
-                                       drawEntry(*pending, false);
-                                   }
-                                   pending = session;
-                               });
+        sessions.ForEach(projectNo, [&](const ReportSession& session) {
+            any = true;
+            if (pending) {
+                drawEntry(*pending, false);
+            }
+            pending = session;
+        });
         if (!any) {
             pObj.CurrentX = state_.ScaledLeftMargin;
             pObj.CurrentY = ReportY;
@@ -302,7 +290,8 @@ qint32 ReportComposer::PageBottom() const {
 
 void ReportComposer::Advance(Surface& pObj, bool isPrinting, qint32 distance) {
     ReportY += distance;
-    if (ReportY > PageBottom()) {
+    // The next line must end above the bottom margin, not merely begin there.
+    if (ReportY + state_.LineHeight > PageBottom()) {
         StartNewPage(pObj, isPrinting);
     }
 }

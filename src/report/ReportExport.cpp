@@ -11,18 +11,44 @@ namespace ReportExport {
 namespace {
 
 bool NeedsQuotes(const QString& field) {
-    for (const QChar c : field) {
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
+    const ushort* const end = field.utf16() + field.size();
+    for (const ushort* at = field.utf16(); at != end; ++at) {
+        // The four characters all lie at or below the comma; most text lies above it.
+        const auto c = static_cast<char16_t>(*at);
+        if (c <= u',' && (c == u',' || c == u'"' || c == u'\r' || c == u'\n')) {
             return true;
         }
     }
     return false;
 }
 
+void AppendQuoted(QString& line, const QString& field) {
+    line += u'"';
+    qsizetype from = 0;
+    for (qsizetype quote = field.indexOf(u'"'); quote >= 0; quote = field.indexOf(u'"', from)) {
+        line += QStringView(field).mid(from, quote + 1 - from);
+        line += u'"';
+        from = quote + 1;
+    }
+    line += QStringView(field).mid(from);
+    line += u'"';
+}
+
 QString Quoted(const QString& field) {
-    QString inner = field;
-    inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
+    QString text;
+    AppendQuoted(text, field);
+    return text;
+}
+
+// AfterSeparator appended in place: the export writes one for every session.
+void AppendAfterSeparator(QString& line, const QString& field) {
+    if (NeedsQuotes(field)) {
+        line += u',';
+        AppendQuoted(line, field);
+    } else {
+        line += QStringLiteral(", ");
+        line += field;
+    }
 }
 
 }  // namespace
@@ -43,9 +69,11 @@ void WriteLines(AppState& state, const QLocale& locale, const std::function<void
     out(QStringLiteral(
         "Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time"));
 
+    SessionsInPeriod sessions = ReportPeriodSessions(state);
     qint64 periodMinutes = 0;
     QString line;
     line.reserve(256);
+    const QString noMemo;
     for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
         const qint64 projectNo = state.SelectedProjects.at(static_cast<std::size_t>(k));
         const std::optional<ReportProject> project = FindReportProject(state, projectNo);
@@ -55,30 +83,29 @@ void WriteLines(AppState& state, const QLocale& locale, const std::function<void
         out(FirstField(project->Title) + AfterSeparator(project->Client));
         qint64 projectMinutes = 0;
         bool any = false;
-        ForEachSessionInPeriod(*state.CurrentDb, projectNo, state.ReportStartDate, state.ReportEndDate,
-                               [&](const ReportSession& session) {
-                                   any = true;
-                                   const qint64 minutes = SessionMinutes(session);
-                                   projectMinutes += minutes;
-                                   line.clear();
-                                   line += QStringLiteral(" , ");
-                                   line += AfterSeparator(session.Memo.value_or(QString()));
-                                   line += QStringLiteral(", ");
-                                   line += dates.ShortDate(session.On);
-                                   line += QStringLiteral(", ");
-                                   line += ReportDates::ShortTime(session.On);
-                                   line += QStringLiteral(", ");
-                                   if (session.Off) {
-                                       line += dates.ShortDate(*session.Off);
-                                       line += QStringLiteral(", ");
-                                       line += ReportDates::ShortTime(*session.Off);
-                                   } else {
-                                       line += QStringLiteral(", ");
-                                   }
-                                   line += QStringLiteral(", ");
-                                   line += HoursAndMinutes(minutes);
-                                   out(line);
-                               });
+        sessions.ForEach(projectNo, [&](const ReportSession& session) {
+            any = true;
+            const qint64 minutes = SessionMinutes(session);
+            projectMinutes += minutes;
+            line.resize(0);  // keeps the room the longest line so far needed
+            line += QStringLiteral(" , ");
+            AppendAfterSeparator(line, session.Memo ? *session.Memo : noMemo);
+            line += QStringLiteral(", ");
+            dates.AppendShortDate(line, session.On);
+            line += QStringLiteral(", ");
+            ReportDates::AppendShortTime(line, session.On);
+            line += QStringLiteral(", ");
+            if (session.Off) {
+                dates.AppendShortDate(line, *session.Off);
+                line += QStringLiteral(", ");
+                ReportDates::AppendShortTime(line, *session.Off);
+            } else {
+                line += QStringLiteral(", ");
+            }
+            line += QStringLiteral(", ");
+            AppendHoursAndMinutes(line, minutes);
+            out(line);
+        });
         if (!any) {
             out(QStringLiteral("No sessions in this period for this project"));
             continue;

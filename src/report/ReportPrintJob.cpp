@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include "app/AppState.h"
 #include "app/WaitCursor.h"
 #include "core/Dialogs.h"
+#include "db/FileSync.h"
 #include "report/PrinterSurface.h"
 #include "report/ReportComposer.h"
 #include "report/ReportPrinter.h"
@@ -66,12 +68,15 @@ bool PrintReportJob(AppState& state, Dialogs& dialogs, ReportPrinter& printer, c
         QFile::remove(partial);
         return false;
     }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
+    // On disk first, then renamed over the earlier file in one step: the name always holds a whole
+    // PDF, the old or the new.
+    SyncFile(partial);
+    if (const std::optional<QString> failure = ReplaceByRename(partial, target)) {
         QFile::remove(partial);
-        dialogs.MsgBox(ReportComposer::FailedText(Tr("%1 could not be written").arg(target)), title,
-                       MsgIcon::Exclamation, MsgButtons::OK);
+        dialogs.MsgBox(ReportComposer::FailedText(Tr("%1 could not be written: %2").arg(target, *failure)),
+                       title, MsgIcon::Exclamation, MsgButtons::OK);
         return false;
     }
+    SyncFolder(QFileInfo(target).absolutePath());
     return true;
 }

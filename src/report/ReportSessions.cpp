@@ -27,6 +27,14 @@ std::optional<ReportProject> FindReportProject(AppState& state, qint64 projectNo
     return project;
 }
 
+SessionsInPeriod ReportPeriodSessions(AppState& state) {
+    std::vector<qint64> projects;
+    for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
+        projects.push_back(state.SelectedProjects.at(static_cast<std::size_t>(k)));
+    }
+    return SessionsInPeriod(*state.CurrentDb, projects, state.ReportStartDate, state.ReportEndDate);
+}
+
 qint64 SessionMinutes(const ReportSession& session) {
     if (!session.Off || *session.Off < session.On) {
         return 0;
@@ -36,25 +44,58 @@ qint64 SessionMinutes(const ReportSession& session) {
 }
 
 QString HoursAndMinutes(qint64 minutes, QStringView minutePattern) {
-    return FormatNumber(static_cast<double>(minutes / 60), u"#0") + u':' +
-           FormatNumber(static_cast<double>(minutes % 60), minutePattern);
-}
-
-QString ReportDates::ShortDate(DateTime value) {
-    const qint64 day = value.SerialDay();
-    auto found = days_.constFind(day);
-    if (found != days_.constEnd()) {
-        return *found;
-    }
-    const QString text = ShortDateText(value, locale_);
-    days_.insert(day, text);
+    QString text;
+    AppendHoursAndMinutes(text, minutes, minutePattern);
     return text;
 }
 
+void AppendHoursAndMinutes(QString& text, qint64 minutes, QStringView minutePattern) {
+    if (minutes < 0 || (minutePattern != u"00" && minutePattern != u"0#")) {
+        text += FormatNumber(static_cast<double>(minutes / 60), u"#0") + u':' +
+                FormatNumber(static_cast<double>(minutes % 60), minutePattern);
+        return;
+    }
+    // The report's own patterns, written without a detour: hours of at least one digit, minutes of
+    // two (both "00" and "0#" show 5 as "05").
+    char16_t digits[24];
+    char16_t* end = digits + sizeof digits / sizeof *digits;
+    char16_t* at = end;
+    const qint64 remainder = minutes % 60;
+    *--at = static_cast<char16_t>(u'0' + remainder % 10);
+    *--at = static_cast<char16_t>(u'0' + remainder / 10);
+    *--at = u':';
+    qint64 hours = minutes / 60;
+    do {
+        *--at = static_cast<char16_t>(u'0' + hours % 10);
+        hours /= 10;
+    } while (hours > 0);
+    text.append(reinterpret_cast<const QChar*>(at), end - at);
+}
+
+const QString& ReportDates::Day(DateTime value) {
+    const qint64 day = value.SerialDay();
+    if (day == lastDay_) {
+        return *lastText_;
+    }
+    auto found = days_.constFind(day);
+    if (found == days_.constEnd()) {
+        found = days_.insert(day, ShortDateText(value, locale_));
+    }
+    lastDay_ = day;
+    lastText_ = &*found;
+    return *lastText_;
+}
+
 QString ReportDates::ShortTime(DateTime value) {
+    QString text;
+    AppendShortTime(text, value);
+    return text;
+}
+
+void ReportDates::AppendShortTime(QString& text, DateTime value) {
     const int hour = value.Hour();
     const int minute = value.Minute();
-    const QChar text[5] = {QChar(u'0' + hour / 10), QChar(u'0' + hour % 10), u':', QChar(u'0' + minute / 10),
-                           QChar(u'0' + minute % 10)};
-    return QString(text, 5);
+    const QChar digits[5] = {QChar(u'0' + hour / 10), QChar(u'0' + hour % 10), u':',
+                             QChar(u'0' + minute / 10), QChar(u'0' + minute % 10)};
+    text.append(digits, 5);
 }

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "core/DateTime.h"
@@ -22,22 +23,36 @@ struct ReportProject {
 // ClientID indexes). Nothing when the project is gone; "No Client" when its client is missing.
 std::optional<ReportProject> FindReportProject(AppState& state, qint64 projectNo);
 
+// The sessions of the chosen projects (the first SelectedProjectCount + 1) in the state's report
+// period, read at the first visit.
+SessionsInPeriod ReportPeriodSessions(AppState& state);
+
 // The session's elapsed time in whole minutes, a remainder of more than 30 seconds counting as a
 // minute more. A session not logged off, or one whose log-off lies before its log-on, counts 0.
 qint64 SessionMinutes(const ReportSession& session);
 
 // Minutes as hours "#0", a colon and minutes in the given pattern ("00", or "0#" for the period).
 QString HoursAndMinutes(qint64 minutes, QStringView minutePattern = u"00");
+// The same, appended to `text`: a long export writes one for every session.
+void AppendHoursAndMinutes(QString& text, qint64 minutes, QStringView minutePattern = u"00");
 
 // The user's short date of a day, remembered per day (a report repeats days many times), and the
-// 24-hour short time.
+// 24-hour short time; each also appended in place, as a long export writes them.
 class ReportDates {
   public:
     explicit ReportDates(QLocale locale = QLocale::system()) : locale_(std::move(locale)) {}
-    QString ShortDate(DateTime value);
+    QString ShortDate(DateTime value) { return Day(value); }
+    void AppendShortDate(QString& text, DateTime value) { text += Day(value); }
     static QString ShortTime(DateTime value);
+    static void AppendShortTime(QString& text, DateTime value);
 
   private:
+    // The day's text as remembered; valid until the next call.
+    const QString& Day(DateTime value);
+
     QLocale locale_;
     QHash<qint64, QString> days_;
+    // The day asked for last: a report asks for the same day several times in a row.
+    qint64 lastDay_ = std::numeric_limits<qint64>::min();
+    const QString* lastText_ = nullptr;
 };

@@ -48,7 +48,10 @@ qint16 ToInt16(double value) {
 }  // namespace
 
 frmPreview::frmPreview(const WindowContext& context, frmReport& report, QWidget* parent)
-    : QDialog(parent), context_(context), report_(report) {
+    : QDialog(parent),
+      context_(context),
+      report_(report),
+      standIn_([this](bool visible) { report_.setVisible(visible); }) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(PreviewTitle);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -235,7 +238,6 @@ void frmPreview::Load() {
     }
     Render();
     WriteStatus();
-    report_.hide();
 }
 
 void frmPreview::Render() {
@@ -349,6 +351,7 @@ void frmPreview::resizeEvent(QResizeEvent* event) {
 
 void frmPreview::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    standIn_.Begin();  // once this window is on screen
     if (!loaded_) {
         loaded_ = true;
         Activate();
@@ -386,8 +389,8 @@ bool frmPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPreview::done(int result) {
+    standIn_.End();
     QDialog::done(result);
-    report_.show();
 }
 
 void frmPreview::Toolbar1_ButtonClick(const QString& key) {
@@ -448,7 +451,7 @@ void frmPreview::mnuFont_Click() {
 
 void frmPreview::mnuFilePageSetup_Click() {
     {
-        PageSetup setup(context_, this);
+        PageSetup setup(context_, report_.MeasuringSurface(), this);
         context_.Dialog.ShowModal(setup);
     }
     Render();

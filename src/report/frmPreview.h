@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "app/StandIn.h"
 #include "app/WindowContext.h"
 
 class PictureSurface;
@@ -19,7 +20,7 @@ class frmReport;
 // The report on screen before it is printed: every page one below the other on a picture that
 // the scroll bars move about inside its frame, at a zoom of 30 to 100 %. From here the report
 // font, the page setup and the printer are changed, each followed by a new rendering, and the
-// report is printed. The report window is hidden while it is open.
+// report is printed. It stands in for the report window (see StandIn).
 //
 // The picture is the display list of the report laid out at the printer's own size, so its lines
 // and page breaks are the printed ones; it is shown scaled to the zoom.
@@ -102,6 +103,7 @@ class frmPreview : public QDialog {
 
     WindowContext context_;
     frmReport& report_;
+    StandIn standIn_;  // for the report window
     std::unique_ptr<PictureSurface> picture_;
     qint16 printerCharWidth_ = 0;
     qint16 printerLineHeight_ = 0;

@@ -60,7 +60,10 @@ QAction* AddAction(QWidget* owner, QMenu* menu, const QString& name, const QStri
 
 }  // namespace
 
-frmReport::frmReport(const WindowContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+frmReport::frmReport(const WindowContext& context, QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      standIn_([this](bool visible) { context_.Main.SetMainWindowVisible(visible); }) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(ReportTitle);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -240,16 +243,18 @@ void frmReport::Load() {
 
 void frmReport::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!placed_ && screen != nullptr) {
+        placed_ = true;
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     }
-    context_.Main.SetMainWindowVisible(false);
+    standIn_.Begin();
 }
 
 void frmReport::done(int result) {
+    standIn_.End();
     QDialog::done(result);
-    context_.Main.SetMainWindowVisible(true);
 }
 
 void frmReport::listProject_Click() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "app/StandIn.h"
 #include "app/WindowContext.h"
 
 class PrinterSurface;
@@ -21,7 +22,7 @@ class ReportComposer;
 class Surface;
 
 // Where the user chooses what a report covers, one or more projects and a period of days, and from
-// where it is previewed, saved as text or printed. The main window is hidden while it is open.
+// where it is previewed, saved as text or printed. It stands in for the main window (see StandIn).
 class frmReport : public QDialog {
     Q_OBJECT
 
@@ -88,6 +89,8 @@ class frmReport : public QDialog {
     void ShowFocusColour(bool focused);
 
     WindowContext context_;
+    StandIn standIn_;      // for the main window
+    bool placed_ = false;  // centred at its first showing, then where the user leaves it
     bool settingCalendar_ = false;
     std::unique_ptr<QPrinter> measuringPrinter_;
     std::unique_ptr<PrinterSurface> measuringSurface_;

@@ -127,9 +127,10 @@ TEST(ChooseDatabase, AFailedCreationIsReportedWithItsNumberAndLeavesNoDatabaseOp
     frmMain& w = h.LoadWith(path);
     const QString nowhere = h.Path(QStringLiteral("no such folder/new.mdb"));
 
-    h.Script.ExpectSaveFile(nowhere).ExpectMsgBox(QStringLiteral("Database creation failed with error:  14"),
-                                                  QStringLiteral("Database Failure"), MsgIcon::Exclamation,
-                                                  MsgButtons::OK);
+    h.Script.ExpectSaveFile(nowhere).ExpectMsgBox(
+        QStringLiteral("Database creation failed with error:  14\nThe folder ") +
+            h.Path(QStringLiteral("no such folder")) + QStringLiteral(" does not exist."),
+        QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
     w.mnuFileNew->trigger();
     EXPECT_FALSE(h.State.DatabaseOpen);
     EXPECT_EQ(h.State.CurrentDatabase, nowhere);
@@ -146,9 +147,9 @@ TEST(ChooseDatabase, OpeningAFileThatIsNotADatabaseFallsBackToThePreviousOne) {
     WriteFileBytes(notes, "These are not the rows you are looking for.");
     frmMain& w = h.LoadWith(path);
 
-    h.Script.ExpectOpenFile(notes).ExpectMsgBox(QStringLiteral("Can't open ") + notes,
-                                                QStringLiteral("Database Error"), MsgIcon::Exclamation,
-                                                MsgButtons::OK);
+    h.Script.ExpectOpenFile(notes).ExpectMsgBox(
+        QStringLiteral("Can't open ") + notes + QStringLiteral("\nThe file is not a Horolan database."),
+        QStringLiteral("Database Error"), MsgIcon::Exclamation, MsgButtons::OK);
     w.dbOpen->trigger();
     EXPECT_TRUE(h.State.DatabaseOpen);
     EXPECT_EQ(h.State.CurrentDatabase, path);
@@ -164,9 +165,9 @@ TEST(ChooseDatabase, OpeningAFailingFileWithNoDatabaseBeforeGivesOneMessage) {
     const QString notes = h.Path(QStringLiteral("notes.mdb"));
     WriteFileBytes(notes, "plain text");
 
-    h.Script.ExpectOpenFile(notes).ExpectMsgBox(QStringLiteral("Can't open ") + notes,
-                                                QStringLiteral("Database Error"), MsgIcon::Exclamation,
-                                                MsgButtons::OK);
+    h.Script.ExpectOpenFile(notes).ExpectMsgBox(
+        QStringLiteral("Can't open ") + notes + QStringLiteral("\nThe file is not a Horolan database."),
+        QStringLiteral("Database Error"), MsgIcon::Exclamation, MsgButtons::OK);
     w.mnuFileOpen->trigger();
     EXPECT_FALSE(h.State.DatabaseOpen);
     EXPECT_EQ(h.State.CurrentDatabase, QStringLiteral("No current database"));

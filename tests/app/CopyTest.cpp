@@ -97,8 +97,10 @@ TEST(CopyDatabase, AFailedCopyOpensTheDatabaseAgain) {
     ASSERT_TRUE(why.has_value());
     frmMain& w = h.LoadWith(path);
 
-    h.Script.ExpectSaveFile(nowhere).ExpectMsgBox(QStringLiteral("File copy failed: ") + *why, CopyFile,
-                                                  MsgIcon::Exclamation, MsgButtons::OK);
+    h.Script.ExpectSaveFile(nowhere).ExpectMsgBox(
+        QStringLiteral("File copy failed: ") + *why + QStringLiteral("\nThe folder ") +
+            h.Path(QStringLiteral("no such folder")) + QStringLiteral(" does not exist."),
+        CopyFile, MsgIcon::Exclamation, MsgButtons::OK);
     w.mnuFileCopy->trigger();
     EXPECT_TRUE(h.State.DatabaseOpen);
     EXPECT_EQ(h.State.CurrentDatabase, path);
@@ -115,9 +117,11 @@ TEST(CopyDatabase, ACopyThatCannotBeOpenedLeavesNoDatabaseOpenAndNamesTheCopy) {
     ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("-wal/in the way")));
     frmMain& w = h.LoadWith(path);
 
-    h.Script.ExpectSaveFile(copy).ExpectMsgBox(QStringLiteral("Can't open ") + copy,
-                                               QStringLiteral("Database Error"), MsgIcon::Exclamation,
-                                               MsgButtons::OK);
+    h.Script.ExpectSaveFile(copy).ExpectMsgBox(
+        QStringLiteral("Can't open ") + copy +
+            QStringLiteral("\nThe file cannot be opened: check that its folder exists and "
+                           "can be written to."),
+        QStringLiteral("Database Error"), MsgIcon::Exclamation, MsgButtons::OK);
     w.mnuFileCopy->trigger();
     EXPECT_FALSE(h.State.DatabaseOpen);
     EXPECT_FALSE(h.State.CurrentDb);

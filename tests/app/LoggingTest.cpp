@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -224,25 +226,63 @@ TEST_F(Logging, LoggingOnAgainWithinTheSameSecondTakesTheNextFreeSecond) {
     EXPECT_TRUE(h_.Script.Calls().empty());
 }
 
-TEST_F(Logging, AFailedDescriptionWriteIsToldOnceAndTheNextChangeTriesAgain) {
-    Load();
-    Toggle()->click();
-    const qint64 session = LoggedSession();
-    Type(QStringLiteral("ab"));
-    h_.State.CurrentDb->Execute(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON Sessions BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    h_.Script.ExpectMsgBox(
-        QStringLiteral("The session description could not be saved: The change breaks a rule of "
-                       "the database: no What you type stays in the box and is saved at your next "
-                       "change."),
-        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
-    Type(QStringLiteral("cde"));  // told once, not three times
-    EXPECT_EQ(Description()->toPlainText(), QStringLiteral("abcde"));
-    EXPECT_EQ(ReadSession(h_, session).memo, QStringLiteral("ab"));
-    h_.State.CurrentDb->Execute(QStringLiteral("DROP TRIGGER refuse"));
-    Type(QStringLiteral("f"));
-    EXPECT_EQ(ReadSession(h_, session).memo, QStringLiteral("abcdef"));
-    EXPECT_TRUE(h_.Script.Finished());
+// A description write that fails while the user types is told by a warning inside the main window:
+// no message box takes the keys, every key typed stays in the box, and the warning stays until a
+// write succeeds, at the next key or, with no key typed, by the retry.
+TEST_F(Logging, AFailedDescriptionWriteIsToldInTheWindowAndEveryKeyStaysInTheBox) {
+    const QString warning = QStringLiteral(
+        "The session description could not be saved: The change breaks a rule of the database: no What "
+        "you type stays in the box and is saved at your next change.");
+    for (const bool byRetry : {false, true}) {
+        SCOPED_TRACE(byRetry ? "saved by the retry" : "saved at the next key");
+        MainWindowHarness h;
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        h.Settings.Write(S::StartUp, S::Project, QStringLiteral("Garden"));
+        frmMain& w = h.LoadWith(path);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto* warningBox = h.Child<QLabel>("DescriptionWarning");
+        ASSERT_NE(warningBox, nullptr);
+        EXPECT_FALSE(warningBox->isVisible());
+        const int height = w.height();
+        w.comLogIn->click();
+        const qint64 session = h.Settings.ReadInt32(S::Operation, S::Session, 0);
+        // Typed as the keyboard types: into whatever has the focus.
+        const auto type = [](const QString& text) {
+            for (const QChar c : text) {
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            }
+        };
+        type(QStringLiteral("ab"));
+        h.State.CurrentDb->Execute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON Sessions BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        type(QStringLiteral("c d"));  // a space bar would have closed a message box unread
+        EXPECT_EQ(w.SessionDescription->toPlainText(), QStringLiteral("abc d"));
+        EXPECT_TRUE(w.SessionDescription->hasFocus());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(warningBox->isVisible());
+        EXPECT_EQ(warningBox->text(), warning);
+        EXPECT_FALSE(warningBox->geometry().intersects(w.GetOut->geometry()));
+        QTRY_VERIFY(w.height() >= height + warningBox->height());  // the window grows to show it
+        EXPECT_EQ(ReadSessionIn(*h.State.CurrentDb, session).memo, QStringLiteral("ab"));
+
+        h.State.CurrentDb->Execute(QStringLiteral("DROP TRIGGER refuse"));
+        if (byRetry) {
+            w.DescriptionRetry->setInterval(10);
+            w.DescriptionRetry->start();
+            QTRY_VERIFY(!warningBox->isVisible());
+        } else {
+            type(QStringLiteral("e"));
+            EXPECT_FALSE(warningBox->isVisible());
+        }
+        EXPECT_EQ(ReadSessionIn(*h.State.CurrentDb, session).memo,
+                  byRetry ? QStringLiteral("abc d") : QStringLiteral("abc de"));
+        QTRY_COMPARE(w.height(), height);
+        EXPECT_FALSE(w.DescriptionRetry->isActive());
+        EXPECT_TRUE(h.Script.Calls().empty());
+    }
 }
 
 TEST_F(Logging, AFailedLogOffKeepsTheSessionLoggingUntilItCanBeSaved) {
@@ -439,12 +479,8 @@ TEST_F(Logging, TheCloseBoxTriesTheUnsavedDescriptionOnceMoreAndTellsWhenItCanno
         QTest::keyClicks(description, QStringLiteral("ab"));
         h.State.CurrentDb->Execute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE ON Sessions BEGIN SELECT RAISE(ABORT, 'no'); END"));
-        h.Script.ExpectMsgBox(
-            QStringLiteral("The session description could not be saved: The change breaks a rule of "
-                           "the database: no What you type stays in the box and is saved at your next "
-                           "change."),
-            QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
-        QTest::keyClicks(description, QStringLiteral("cd"));
+        QTest::keyClicks(description, QStringLiteral("cd"));  // told in the window, no message box
+        EXPECT_FALSE(h.Child<QLabel>("DescriptionWarning")->isHidden());
         if (stillFailing) {
             h.Script.ExpectMsgBox(
                 QStringLiteral(

@@ -2,12 +2,16 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
+#include "RealWindows.h"
 #include "app/PanelLabel.h"
 #include "app/SettingNames.h"
+#include "db/TableRecordset.h"
 #include "db/Workspace.h"
 
 namespace S = SettingNames;
@@ -171,4 +175,40 @@ TEST(ProjectList, ARunningSessionThatCannotBeMovedIsToldAndStaysWithItsProject) 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden  01:05"));
     EXPECT_EQ(h.State.SessionsRS->Field(QStringLiteral("SessProj")).ToLong(), db.Garden);
     h.State.IsLogging = false;
+}
+
+// A pointer crossing the list with the wheel turning, the description having the keyboard, moves
+// neither the list nor the running session; keys in the list pick as a click in it does.
+TEST(ProjectList, TheWheelWithoutTheFocusLeavesTheRunningSessionWithItsProject) {
+    MainWindowHarness h;
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const StandardDatabase db = MakeStandardDatabase(path);
+    h.Settings.Write(S::StartUp, S::Project, QStringLiteral("Garden"));
+    frmMain& w = h.LoadWith(path);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.comLogIn->click();
+    ASSERT_TRUE(h.State.IsLogging);
+    ASSERT_TRUE(w.SessionDescription->hasFocus());
+    const qint64 session = h.Settings.ReadInt32(S::Operation, S::Session, 0);
+    const auto storedProject = [&] {
+        auto sessions = h.State.CurrentDb->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
+        sessions->Seek(session);
+        return sessions->Field(QStringLiteral("SessProj")).ToLong();
+    };
+
+    for (const int notches : {-1, 1, -2}) {
+        WheelOver(w.ProjectList, notches);
+    }
+    EXPECT_EQ(w.ProjectList->currentText(), QStringLiteral("Garden"));
+    EXPECT_EQ(h.State.LogProjectNo, db.Garden);
+    EXPECT_EQ(storedProject(), db.Garden);
+    EXPECT_TRUE(w.SessionDescription->hasFocus());
+
+    w.ProjectList->setFocus();
+    QTest::keyClick(w.ProjectList, Qt::Key_Down);
+    EXPECT_EQ(w.ProjectList->currentText(), QStringLiteral("Shed"));
+    EXPECT_EQ(storedProject(), db.Shed);
+    EXPECT_TRUE(h.Script.Calls().empty());
 }

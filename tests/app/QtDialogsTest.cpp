@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
+#include "RealWindows.h"
 #include "app/QtDialogs.h"
 
 TEST(QtDialogs, FiltersBecomeQtNameFilters) {
@@ -72,6 +78,63 @@ TEST(QtDialogs, AModalWindowReturnsWhenItIsClosed) {
     EXPECT_EQ(window.windowModality(), Qt::NonModal);
 }
 
+// A modal loop ends when its window is closed, never when the window is hidden (as a window standing
+// in for it hides it) or minimised; a close the window refuses keeps it open and its loop running.
+TEST(QtDialogs, AModalLoopEndsOnlyWhenItsWindowIsClosed) {
+    class Refusing final : public QWidget {
+      public:
+        int Refusals = 0;
+
+      protected:
+        void closeEvent(QCloseEvent* event) override {
+            if (Refusals > 0) {
+                --Refusals;
+                event->ignore();
+            }
+        }
+    };
+    const struct {
+        const char* what;
+        bool dialog;
+        int refusals;
+        WindowStep away;
+        WindowStep back;
+    } cases[] = {
+        {"plain window hidden and shown again", false, 0, [](QWidget& w) { w.hide(); },
+         [](QWidget& w) { w.show(); }},
+        {"dialog hidden and shown again", true, 0, [](QWidget& w) { w.hide(); },
+         [](QWidget& w) { w.show(); }},
+        {"plain window minimised and restored", false, 0, [](QWidget& w) { w.showMinimized(); },
+         [](QWidget& w) { w.showNormal(); }},
+        {"dialog minimised and restored", true, 0, [](QWidget& w) { w.showMinimized(); },
+         [](QWidget& w) { w.showNormal(); }},
+        {"plain window refusing a close", false, 1, [](QWidget& w) { w.close(); }, [](QWidget&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> window;
+        if (c.dialog) {
+            window = std::make_unique<QDialog>();
+        } else {
+            auto refusing = std::make_unique<Refusing>();
+            refusing->Refusals = c.refusals;
+            window = std::move(refusing);
+        }
+        bool closed = false;
+        const bool ran = ShowModalForReal(*window, {c.away, c.back, [&](QWidget& w) {
+                                                        EXPECT_TRUE(w.isVisible());
+                                                        EXPECT_FALSE(w.isMinimized());
+                                                        EXPECT_EQ(QApplication::activeModalWidget(), &w);
+                                                        closed = true;
+                                                        w.close();
+                                                    }});
+        EXPECT_TRUE(ran) << "the loop ended before the window was closed";
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->windowModality(), Qt::NonModal);
+    }
+}
+
 // The printer choice lists the choices, preset to the current one, and answers with the one taken.
 TEST(QtDialogs, ThePrinterChoiceOffersTheChoicesAndGivesTheOneTaken) {
     for (const bool accept : {true, false}) {
@@ -131,5 +194,44 @@ TEST(QtDialogs, TheFontDialogStartsOnTheFontGiven) {
             EXPECT_EQ(chosen->Size, 14.0);
             EXPECT_FALSE(chosen->Name.isEmpty());
         }
+    }
+}
+
+// A box with the program's own buttons shows them in the order given; a letter with an access key
+// presses its button, and Enter and Escape answer the first, the one that changes nothing.
+TEST(QtDialogs, AskShowsItsOwnButtonsInOrderAndAnswersByAccessKey) {
+    const QStringList buttons = {QStringLiteral("&Keep the time"), QStringLiteral("Log &out at 10:42"),
+                                 QStringLiteral("Log out at 10:42 and log &in again now")};
+    const struct {
+        Qt::Key key;
+        int answer;
+    } cases[] = {{Qt::Key_O, 1}, {Qt::Key_I, 2}, {Qt::Key_K, 0}, {Qt::Key_Escape, 0}, {Qt::Key_Return, 0}};
+    for (const auto& c : cases) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no message box";
+                return;
+            }
+            seen = true;
+            EXPECT_EQ(box->text(), QStringLiteral("You were away."));
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Horolan"));
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            QList<QAbstractButton*> shown = box->buttons();
+            std::sort(shown.begin(), shown.end(),
+                      [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+            QStringList texts;
+            for (QAbstractButton* button : shown) {
+                texts << button->text();
+            }
+            EXPECT_EQ(texts, buttons);
+            QTest::keyClick(box, c.key);
+        });
+        QtDialogs dialogs;
+        const int answer = dialogs.Ask(QStringLiteral("You were away."), QStringLiteral("Horolan"),
+                                       MsgIcon::Question, buttons);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(answer, c.answer) << c.key;
     }
 }

@@ -54,8 +54,9 @@ TEST(StartUp, FirstRunWithNoSettingsStartsWithoutADatabaseAndTheDefaults) {
 TEST(StartUp, ARememberedDatabaseThatWasDeletedIsForgotten) {
     MainWindowHarness first;
     const QString gone = first.Path(QStringLiteral("gone.mdb"));
-    first.Script.ExpectMsgBox(QStringLiteral("Can't open ") + gone, QStringLiteral("Database Error"),
-                              MsgIcon::Exclamation, MsgButtons::OK);
+    first.Script.ExpectMsgBox(
+        QStringLiteral("Can't open ") + gone + QStringLiteral("\nThere is no file of that name."),
+        QStringLiteral("Database Error"), MsgIcon::Exclamation, MsgButtons::OK);
     frmMain& w = first.LoadWith(gone);
 
     EXPECT_FALSE(first.State.DatabaseOpen);

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
 #include <stdexcept>
 
+#include "RealWindows.h"
 #include "ScriptedDialogs.h"
 #include "app/ErrorBoundary.h"
+#include "app/PickList.h"
 #include "app/TwipsLayout.h"
 #include "app/WaitCursor.h"
 
@@ -96,5 +104,47 @@ TEST(WaitCursor, ShowsTheWaitPointerForItsScopeAndRestoresItOnEveryWayOut) {
     {
         const NormalCursorScope normal;  // no long action: nothing to lift
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A pick list in a page that scrolls: the wheel over it without the focus scrolls the page and
+// changes nothing; keys while it has the focus pick, and so does the wheel then. Plain and editable.
+TEST(PickList, TheWheelOverItPicksNothingWithoutTheFocus) {
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "plain");
+        QScrollArea window;
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        auto* other = new QLineEdit;
+        auto* box = new QComboBox;
+        box->setEditable(editable);
+        box->addItems({QStringLiteral("Garden"), QStringLiteral("Shed"), QStringLiteral("Roof")});
+        layout->addWidget(other);
+        layout->addWidget(box);
+        layout->addSpacing(2000);
+        window.setWidget(page);
+        window.resize(300, 200);
+        MakePickList(*box);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        int picks = 0;
+        QObject::connect(box, &QComboBox::activated, [&picks] { ++picks; });
+
+        WheelOver(box, -1);
+        EXPECT_EQ(box->currentIndex(), 0);
+        EXPECT_EQ(picks, 0);
+        EXPECT_TRUE(other->hasFocus()) << "the wheel gave the list the focus";
+        EXPECT_GT(window.verticalScrollBar()->value(), 0) << "the page scrolls instead";
+
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(box->currentIndex(), 1);
+        EXPECT_EQ(picks, 1);
+        window.verticalScrollBar()->setValue(0);  // the list back under the pointer
+        WheelOver(box, -1);
+        EXPECT_EQ(box->currentIndex(), 2);
+        EXPECT_EQ(picks, 2);
     }
 }

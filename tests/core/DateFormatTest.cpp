@@ -42,3 +42,29 @@ TEST(DateFormat, TimesWithSecondsFollowTheLocale) {
         EXPECT_EQ(text.toStdString(), std::string(c.text)) << c.locale.name().toStdString();
     }
 }
+
+// The short date without its year keeps the locale's order and separators, whether the year comes
+// last, first, or with a literal of its own.
+TEST(DateFormat, TheDayAndMonthLeaveOutTheYearAndItsSeparator) {
+    const DateTime t = DateTime::FromParts(2026, 3, 2, 17, 45, 12);
+    struct Case {
+        QLocale locale;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "02/03"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/2"},
+        {QLocale(QLocale::German, QLocale::Germany), "02.03"},
+        {QLocale(QLocale::Swedish, QLocale::Sweden), "03-02"},
+        {QLocale(QLocale::C), "03-02"},
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), "03. 02."},
+        {QLocale(QLocale::Bulgarian, QLocale::Bulgaria), "2.03"},
+        {QLocale(QLocale::Korean, QLocale::SouthKorea), "3. 2."},
+        {QLocale(QLocale::Chinese, QLocale::China), "3/2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortDayMonthText(t, c.locale).toStdString(), std::string(c.text))
+            << c.locale.name().toStdString() << " "
+            << c.locale.dateFormat(QLocale::ShortFormat).toStdString();
+    }
+}

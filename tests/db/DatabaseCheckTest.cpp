@@ -114,6 +114,54 @@ TEST(DatabaseCheck, PassesSessionsOfMissingProjectsToOnePlaceholderProjectCreate
     EXPECT_EQ(t.sessions->Index(), QStringLiteral("SessionID"));
 }
 
+TEST(DatabaseCheck, FindsEverySessionWithoutAProjectHoweverItsProjectNumberIsStored) {
+    TempFolder folder;
+    FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));
+    const qint64 acme = fixture.AddClient(QStringLiteral("Acme"));
+    const qint64 alpha = fixture.AddProject(QStringLiteral("Alpha"), acme);
+    const qint64 gone = fixture.AddProject(QStringLiteral("Gone"), acme);
+    const qint64 beta = fixture.AddProject(QStringLiteral("Beta"), acme);
+    fixture.Db().Execute(QStringLiteral("DELETE FROM Projects WHERE ProjectNo = ?1"), {Value(gone)});
+    DateTime at = DateTime::FromParts(2026, 2, 2, 8);
+    // Each session's project number as stored, and whether a project has it.
+    const struct {
+        Value project;
+        bool orphan;
+    } cases[] = {
+        {Value(alpha), false},
+        {Value(), true},  // no number
+        {Value(gone), true},
+        {Value(beta), false},
+        {Value(-5), true},   // before every number in use
+        {Value(999), true},  // after every number in use
+        {Value(alpha), false},
+        {Value(QString::number(beta)), false},  // stored as the number
+        {Value(QString::number(alpha) + QStringLiteral(" (old)")), true},
+        {Value(gone), true},
+        {Value(), true},
+    };
+    std::vector<std::pair<qint64, qint64>> sessions;  // row, its project afterwards (0: the placeholder)
+    qint64 orphans = 0;
+    for (const auto& c : cases) {
+        at = at + 3600;
+        const qint64 row = fixture.AddSession(alpha, at);
+        fixture.Db().Execute(QStringLiteral("UPDATE Sessions SET SessProj = ?1 WHERE SessionNo = ?2"),
+                             {c.project, Value(row)});
+        sessions.emplace_back(row, c.orphan ? 0 : c.project.ToLong());
+        orphans += c.orphan ? 1 : 0;
+    }
+    OpenTables t = Open(fixture.Db());
+    EXPECT_EQ(RunCheck(fixture.Db(), t).sessionsRepaired, orphans);
+    const qint64 placeholder = FieldOf(*t.projects, QStringLiteral("ProjectTitle"), kNoProjectAllocated,
+                                       QStringLiteral("ProjectNo"));
+    for (const auto& [row, project] : sessions) {
+        EXPECT_EQ(FieldOf(*t.sessions, QStringLiteral("SessionID"), row, QStringLiteral("SessProj")),
+                  project == 0 ? placeholder : project)
+            << "session " << row;
+    }
+    EXPECT_EQ(RunCheck(fixture.Db(), t).sessionsRepaired, 0);
+}
+
 TEST(DatabaseCheck, UsesAnExistingPlaceholderProjectWhateverItsClient) {
     TempFolder folder;
     FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));

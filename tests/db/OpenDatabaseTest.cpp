@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
+#include "BadFiles.h"
 #include "ChildProcess.h"
 #include "FixtureBuilder.h"
 #include "TempFolder.h"
@@ -26,77 +26,41 @@ std::optional<StoreError> OpenFailure(const QString& path) {
     }
 }
 
-QString MakeHorolanDatabase(const TempFolder& folder, const QString& name, int sessions = 3) {
-    const QString path = folder.File(name);
-    FixtureBuilder fixture(path);
-    const qint64 client = fixture.AddClient(QStringLiteral("Acme"));
-    const qint64 project = fixture.AddProject(QStringLiteral("Garden"), client);
-    for (int i = 0; i < sessions; ++i) {
-        fixture.AddSession(project, DateTime::FromParts(2026, 1, 1) + i * 3600, std::nullopt,
-                           QString(300, QLatin1Char('a' + i % 26)));
-    }
-    fixture.Close();
-    return path;
-}
-
 }  // namespace
 
 TEST(OpenDatabase, RefusesFilesThatAreNotHorolanDatabasesWithoutTouchingThem) {
-    TempFolder folder;
-    const QString text = folder.File(QStringLiteral("notes.mdb"));
-    WriteFileBytes(text, "Monday: garden, 3 hours\nTuesday: shed\n");
-    const QString empty = folder.File(QStringLiteral("empty.mdb"));
-    WriteFileBytes(empty, QByteArray());
-    const QString random = folder.File(QStringLiteral("random.mdb"));
-    QByteArray noise(8192, Qt::Uninitialized);
-    QRandomGenerator seeded(42);
-    for (char& c : noise) {
-        c = static_cast<char>(seeded.bounded(256));
-    }
-    WriteFileBytes(random, noise);
-    const QString other = folder.File(QStringLiteral("other.mdb"));
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(other.toUtf8().constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE Clients(x); INSERT INTO Clients VALUES (1);", nullptr, nullptr,
-                     nullptr);
-        sqlite3_close(db);
-    }
-    const QString halved = MakeHorolanDatabase(folder, QStringLiteral("halved.mdb"), 200);
-    {
-        QByteArray bytes = ReadFileBytes(halved);
-        WriteFileBytes(halved, bytes.left(bytes.size() / 2));
-    }
-
     const struct {
-        QString path;
+        const char* file;
         int number;
         const char* message;
     } cases[] = {
-        {text, SQLITE_NOTADB, "The file is not a database."},
-        {empty, SQLITE_NOTADB, "The file is not a database."},
-        {random, SQLITE_NOTADB, "The file is not a database."},
-        {other, StoreErrorCode::NotAHorolanDatabase,
+        {"text", SQLITE_NOTADB, "The file is not a database."},
+        {"empty", SQLITE_NOTADB, "The file is not a database."},
+        {"noise", SQLITE_NOTADB, "The file is not a database."},
+        {"another program's database", StoreErrorCode::NotAHorolanDatabase,
          "The file is not a Horolan database; it may belong to another program."},
-        {halved, SQLITE_CORRUPT, "The database file is damaged: it is shorter than its contents need."},
-        {folder.File(QStringLiteral("absent.mdb")), SQLITE_CANTOPEN, "The file does not exist."},
-        {folder.File(QStringLiteral("no/such/folder.mdb")), SQLITE_CANTOPEN, "The file does not exist."},
-        {folder.Path(), SQLITE_NOTADB, "The file is not a database."},
+        {"cut short", SQLITE_CORRUPT, "The database file is damaged: it is shorter than its contents need."},
+        {"damaged", SQLITE_CORRUPT, "The database file is damaged."},
+        {"absent", SQLITE_CANTOPEN, "The file does not exist."},
+        {"in a missing folder", SQLITE_CANTOPEN, "The file does not exist."},
+        {"a folder", SQLITE_NOTADB, "The file is not a database."},
     };
     for (const auto& c : cases) {
-        const QByteArray before = ReadFileBytes(c.path);
-        const auto failure = OpenFailure(c.path);
-        ASSERT_TRUE(failure.has_value()) << c.path.toStdString();
-        EXPECT_EQ(failure->Number(), c.number) << c.path.toStdString();
-        EXPECT_EQ(failure->Message().toStdString(), c.message) << c.path.toStdString();
-        EXPECT_EQ(ReadFileBytes(c.path), before) << "changed: " << c.path.toStdString();
-        EXPECT_FALSE(QFile::exists(c.path + QStringLiteral("-wal"))) << c.path.toStdString();
+        TryBadFile(BadFileNamed(c.file), [&](const QString& path) {
+            const QByteArray before = ReadFileBytes(path);
+            const auto failure = OpenFailure(path);
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->Number(), c.number);
+            EXPECT_EQ(failure->Message().toStdString(), c.message);
+            EXPECT_EQ(ReadFileBytes(path), before) << "changed";
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+        });
     }
 }
 
 TEST(OpenDatabase, IsExclusiveAgainstASecondProcess) {
     TempFolder folder;
-    const QString path = MakeHorolanDatabase(folder, QStringLiteral("work.mdb"));
+    const QString path = MakeHorolanDatabase(folder.File(QStringLiteral("work.mdb")));
     auto db = Workspace::OpenDatabase(path);
     const int childResult = RunInChild([&] {
         try {
@@ -116,7 +80,7 @@ TEST(OpenDatabase, IsExclusiveAgainstASecondProcess) {
 
 TEST(OpenDatabase, ClosingLeavesOneWholeFileWithNothingBesideIt) {
     TempFolder folder;
-    const QString path = MakeHorolanDatabase(folder, QStringLiteral("work.mdb"));
+    const QString path = MakeHorolanDatabase(folder.File(QStringLiteral("work.mdb")));
     auto db = Workspace::OpenDatabase(path);
     auto sessions = OpenSessionsTable(*db);
     sessions->MoveFirst();
@@ -133,7 +97,7 @@ TEST(OpenDatabase, ClosingLeavesOneWholeFileWithNothingBesideIt) {
 TEST(OpenDatabase, RefusesAReadOnlyFileAndAReadOnlyFolderClearly) {
     TempFolder folder;
     ::chmod(folder.Path().toUtf8().constData(), 0777);
-    const QString path = MakeHorolanDatabase(folder, QStringLiteral("locked.mdb"));
+    const QString path = MakeHorolanDatabase(folder.File(QStringLiteral("locked.mdb")));
     const QByteArray before = ReadFileBytes(path);
     ::chmod(path.toUtf8().constData(), 0444);
     // As an ordinary user, so that permissions apply even when the tests run as root.
@@ -167,7 +131,7 @@ TEST(OpenDatabase, RefusesAReadOnlyFileAndAReadOnlyFolderClearly) {
 
 TEST(OpenDatabase, TellsAMissingTableFromAFileThatCannotBeOpened) {
     TempFolder folder;
-    const QString path = MakeHorolanDatabase(folder, QStringLiteral("work.mdb"));
+    const QString path = MakeHorolanDatabase(folder.File(QStringLiteral("work.mdb")));
     {
         sqlite3* raw = nullptr;
         sqlite3_open(path.toUtf8().constData(), &raw);
@@ -192,7 +156,7 @@ namespace {
 // the pages of the grown database, the file still has its old length, and the log beside it holds
 // every page that was being copied back.
 QString MakeInterruptedCheckpoint(const TempFolder& folder, qint64* sessionsWritten) {
-    const QString path = MakeHorolanDatabase(folder, QStringLiteral("interrupted.mdb"));
+    const QString path = MakeHorolanDatabase(folder.File(QStringLiteral("interrupted.mdb")));
     sqlite3* raw = nullptr;
     EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
     sqlite3_exec(raw, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);

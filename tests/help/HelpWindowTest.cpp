@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -72,25 +73,44 @@ TEST(Help, TheHelpFileLiesBesideTheProgramAndOpensAtItsContents) {
     EXPECT_EQ(help.windowTitle(), QStringLiteral("Horolan Help"));
 }
 
-TEST(Help, ReadsTheFileBesideTheProgramElseTheCopyBuiltIn) {
-    TempFolder folder;
+// The program in the build folder has the help beside it; an installed one, in bin/, finds it in
+// share/horolan; with neither, the copy built in is shown.
+TEST(Help, ReadsTheFileBesideTheProgramElseTheInstalledOneElseTheCopyBuiltIn) {
     const struct {
-        bool present;
+        const char* besideProgram;  // a help file of its own in bin/
+        const char* installed;      // in share/horolan/
         const char* shows;
-    } cases[] = {{true, "A help text of its own"}, {false, "Getting started"}};
+        const char* readFrom;
+    } cases[] = {
+        {"A help text beside it", nullptr, "A help text beside it", "bin/horolan.hlp"},
+        {nullptr, "An installed help text", "An installed help text", "share/horolan/horolan.hlp"},
+        {"A help text beside it", "An installed help text", "A help text beside it", "bin/horolan.hlp"},
+        {nullptr, nullptr, "Getting started", nullptr},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.present);
-        const QString path = folder.File(HelpFileName);
-        QFile::remove(path);
-        if (c.present) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("<html><body><a name=\"contents\"></a><p>A help text of its own</p></body></html>");
-        }
+        SCOPED_TRACE(c.shows);
+        TempFolder folder;
+        ASSERT_TRUE(QDir().mkpath(folder.File(QStringLiteral("bin"))));
+        ASSERT_TRUE(QDir().mkpath(folder.File(QStringLiteral("share/horolan"))));
+        const auto write = [&](const char* place, const char* text) {
+            if (text != nullptr) {
+                WriteFileBytes(
+                    folder.File(QString::fromUtf8(place)),
+                    QByteArray("<html><body><a name=\"contents\"></a><p>") + text + "</p></body></html>");
+            }
+        };
+        write("bin/horolan.hlp", c.besideProgram);
+        write("share/horolan/horolan.hlp", c.installed);
+
         HelpWindow help;
-        help.ShowContents(folder.Path(), HelpFileName);
-        EXPECT_EQ(help.Source().scheme(), c.present ? QStringLiteral("file") : QStringLiteral("qrc"));
+        help.ShowContents(folder.File(QStringLiteral("bin")), HelpFileName);
         EXPECT_TRUE(help.HelpText->toPlainText().contains(QString::fromUtf8(c.shows)));
+        if (c.readFrom != nullptr) {
+            EXPECT_EQ(help.Source().adjusted(QUrl::RemoveFragment),
+                      QUrl::fromLocalFile(folder.File(QString::fromUtf8(c.readFrom))));
+        } else {
+            EXPECT_EQ(help.Source().scheme(), QStringLiteral("qrc"));
+        }
     }
 }
 

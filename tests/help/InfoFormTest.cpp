@@ -230,9 +230,16 @@ TEST(InfoForm, TheProgramsTextsNameTheRunningPlatform) {
     form.Form_Activate();
     const QString all = PrintedTexts(form).join(u'\n');
     EXPECT_FALSE(all.contains(QStringLiteral("Windows 95")));
-    EXPECT_TRUE(all.contains(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()) +
-                             QStringLiteral("  Version 1.0.0")))
-        << all.toStdString();
+    // The program line is the real path, shortened at its start by the window's rule when the
+    // folder is long (as a checkout folder may be): its end, the file and version, always shows.
+    const QString programLine =
+        QDir::toNativeSeparators(QCoreApplication::applicationFilePath()) + QStringLiteral("  Version 1.0.0");
+    const PictureBox::PrintedText& printed = form.InfoData->Printed().at(2);
+    EXPECT_EQ(printed.Text, AdjustedLine(programLine, false, form.InfoWidth, [&form](const QString& text) {
+                  return WidthIn(form, Arial(8, false), text);
+              }));
+    EXPECT_TRUE(printed.Text.endsWith(QDir::separator() + QStringLiteral("help_tests  Version 1.0.0")))
+        << printed.Text.toStdString();
 
     AppState state;
     ScriptedDialogs dialogs;

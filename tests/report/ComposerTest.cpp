@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ManyProjects.h"
 #include "RecordingSurface.h"
 #include "ReportFixture.h"
 #include "db/StoreError.h"
@@ -58,9 +59,9 @@ TEST(Composer, LaysOutASmallReportOnThePrinterAsComputedByHand) {
                              {1440, 2980, memo[0]},
                              {1440, 3200, memo[1]},
                              {1440, 3420, memo[2]},
-                             {6500, 3420, "3/2/26  09:00 to 3/2/26 10:30"},
+                             {6500, 3420, "3/2/26  09:00 to 10:30"},
                              {10066, 3420, "1:30"},
-                             {6500, 3860, "3/5/26  14:00 to 3/5/26 14:30"},
+                             {6500, 3860, "3/5/26  14:00 to 14:30"},
                              {10066, 3860, "0:31", false, true},
                              {6500, 4300, "Total for project", true},
                              {10066, 4300, "2:01", true, true},
@@ -95,9 +96,9 @@ TEST(Composer, LaysOutTheSameReportOnThePreviewAtHalfZoom) {
                              {720, 1490, memo[0]},
                              {720, 1600, memo[1]},
                              {720, 1710, memo[2]},
-                             {3250, 1710, "3/2/26  09:00 to 3/2/26 10:30"},
+                             {3250, 1710, "3/2/26  09:00 to 10:30"},
                              {5033, 1710, "1:30"},
-                             {3250, 1930, "3/5/26  14:00 to 3/5/26 14:30"},
+                             {3250, 1930, "3/5/26  14:00 to 14:30"},
                              {5033, 1930, "0:31", false, true},
                              {3250, 2150, "Total for project", true},
                              {5033, 2150, "2:01", true, true},
@@ -134,8 +135,8 @@ TEST(Composer, ScalesTheLayoutByTheFontSizeTheSurfaceReallyTakes) {
     }
 }
 
-// A sheet 4000 twips high with margins of 720 at top and bottom: the page bottom is 3280, and the
-// third entry's advance passes it.
+// A sheet 4000 twips high with margins of 720 at top and bottom: the page bottom is 3280, and a
+// third entry at 3140 would end below it.
 void OpenThreeShortSessions(ReportHarness& h) {
     h.OpenWith([&h](FixtureBuilder& f) {
         h.Acme = f.AddClient(QStringLiteral("Acme"));
@@ -163,21 +164,21 @@ TEST(Composer, StartsAPageWithItsHeadingAndNumberWhenAnEntryPassesTheBottom) {
                              {4353, 1600, "For the period 3/1/26 to 3/31/26", true},
                              {9866, 1600, "Page 1", true},
                              {1440, 2040, "Alpha Project for Acme", true},
-                             {6500, 2260, "3/10/26  09:00 to 3/10/26 09:20"},
+                             {6500, 2260, "3/10/26  09:00 to 09:20"},
                              {10066, 2260, "0:20"},
-                             {6500, 2700, "3/11/26  09:00 to 3/11/26 09:20"},
+                             {6500, 2700, "3/11/26  09:00 to 09:20"},
                              {10066, 2700, "0:20"},
-                             {6500, 3140, "3/12/26  09:00 to 3/12/26 09:20"},
-                             {10066, 3140, "0:20", false, true},
                              {5253, 720, "Horolan Report", true},
                              {5753, 940, "from", true},
                              {5253, 1160, "/data/acme.mdb", true},
                              {4353, 1600, "For the period 3/1/26 to 3/31/26", true},
                              {9866, 1600, "Page 2", true},
-                             {6500, 2040, "Total for project", true},
-                             {10066, 2040, "1:00", true, true},
-                             {1440, 2480, "Total for billing period", true},
+                             {6500, 2040, "3/12/26  09:00 to 09:20"},
+                             {10066, 2040, "0:20", false, true},
+                             {6500, 2480, "Total for project", true},
                              {10066, 2480, "1:00", true, true},
+                             {1440, 2920, "Total for billing period", true},
+                             {10066, 2920, "1:00", true, true},
                          });
     const qsizetype newPage = printer.Log.indexOf(QStringLiteral("newpage"));
     ASSERT_GE(newPage, 0);
@@ -194,17 +195,17 @@ TEST(Composer, OnThePreviewPagesStandOneBelowTheOtherWithARuleBetween) {
     ReportComposer composer(h.State, h.Script, printer, English);
     ASSERT_TRUE(composer.Print_Report(preview, false));
 
-    // The last entry of page 1 is printed at 3140 and moves down a 200-twip line; blank lines
-    // carry on to 4140, the first line past the page's top at 4000.
+    // The last entry of page 1 is printed at 2700 and moves down a 200-twip line; blank lines
+    // carry on to 4100, the first line past the page's top at 4000.
     EXPECT_TRUE(preview.Log.contains(QStringLiteral("height 8000")));
     ASSERT_EQ(preview.Rules.size(), 1u);
     const RecordingSurface::Rule& rule = preview.Rules.front();
-    EXPECT_EQ(QList<qint32>({rule.X1, rule.Y1, rule.X2, rule.Y2}), QList<qint32>({10, 4140, 11896, 4140}));
+    EXPECT_EQ(QList<qint32>({rule.X1, rule.Y1, rule.X2, rule.Y2}), QList<qint32>({10, 4100, 11896, 4100}));
     EXPECT_EQ(rule.Colour, 0u);
     const auto pageTwo = preview.Find(QStringLiteral("Page 2"));
     ASSERT_EQ(pageTwo.size(), 1u);
     EXPECT_EQ(pageTwo[0].Y, 4000 + 1600);
-    EXPECT_EQ(preview.Find(QStringLiteral("Total for project")).at(0).Y, 4000 + 2040);
+    EXPECT_EQ(preview.Find(QStringLiteral("Total for project")).at(0).Y, 4000 + 2480);
     EXPECT_FALSE(preview.Log.contains(QStringLiteral("newpage")));
 }
 
@@ -239,6 +240,104 @@ TEST(Composer, ALongDescriptionNeverLeavesAPageWithoutEntries) {
     }
     // Five lines of description each, the last ending in dots.
     EXPECT_EQ(printer.Texts.size(), static_cast<std::size_t>(textsPerPage.size() * 5 + 1 + 2 * 7 + 4));
+}
+
+// Descriptions of several lines, each line ended by a break, that a sheet with a small bottom
+// margin cannot hold many of.
+struct DeepCase {
+    const char* name;
+    qint16 bottomMargin;
+    qint16 descriptionLines;
+    int memoLines;
+    const char* lineBreak;
+    int sessions;
+};
+
+QString DeepMemo(int lines, const char* lineBreak) {
+    QStringList parts;
+    for (int i = 1; i <= lines; ++i) {
+        parts << QStringLiteral("step %1 of the work").arg(i);
+    }
+    return parts.join(QString::fromLatin1(lineBreak));
+}
+
+TEST(Composer, NoTextEndsBelowTheBottomMarginAndTheTotalsCountWhatIsPrinted) {
+    const DeepCase cases[] = {
+        {"a small bottom margin and twelve-line descriptions", 200, 40, 12, "\r\n", 30},
+        {"no bottom margin and descriptions deeper than a page", 0, 100, 90, "\r\n", 3},
+        {"line feeds alone, the usual margins", 1440, 5, 3, "\n", 60},
+    };
+    constexpr qint32 Sheet = 16838;
+    constexpr qint32 TextDepth = 200;  // a 10-point line on the recording surface
+    for (const DeepCase& c : cases) {
+        for (const bool isPrinting : {true, false}) {
+            const std::string name = std::string(c.name) + (isPrinting ? " (printer)" : " (preview)");
+            ReportHarness h;
+            qint64 minutes = 0;
+            h.OpenWith([&](FixtureBuilder& f) {
+                h.Acme = f.AddClient(QStringLiteral("Acme"));
+                h.Alpha = f.AddProject(QStringLiteral("Alpha"), h.Acme);
+                for (int i = 0; i < c.sessions; ++i) {
+                    const DateTime on = At(3, 1 + i % 28, 8 + i / 28);
+                    f.AddSession(h.Alpha, on, on + 60 * (10 + i), DeepMemo(c.memoLines, c.lineBreak));
+                    minutes += 10 + i;
+                }
+            });
+            h.Choose({h.Alpha});
+            h.State.BottomMargin = c.bottomMargin;
+            h.State.DescriptionLines = c.descriptionLines;
+            h.State.ZoomFactor = 1.0f;
+            RecordingSurface printer;
+            RecordingSurface preview;
+            RecordingSurface& surface = isPrinting ? printer : preview;
+            ReportComposer composer(h.State, h.Script, printer, English);
+            ASSERT_TRUE(composer.Print_Report(surface, isPrinting)) << name;
+
+            // Pages are parted by a new page on the printer and by a rule on the preview, where
+            // page p begins p sheets down.
+            int page = 0;
+            std::size_t text = 0;
+            for (const QString& entry : surface.Log) {
+                if (entry == QStringLiteral("newpage") || entry.startsWith(QStringLiteral("line "))) {
+                    ++page;
+                } else if (entry.startsWith(QStringLiteral("text "))) {
+                    const RecordingSurface::Text& drawn = surface.Texts.at(text++);
+                    const qint32 top = drawn.Y - (isPrinting ? 0 : page * Sheet);
+                    EXPECT_GE(top, h.State.TopMargin) << name << ": " << drawn.Value.toStdString();
+                    EXPECT_LE(top + TextDepth, Sheet - c.bottomMargin)
+                        << name << ", page " << page + 1 << ": " << drawn.Value.toStdString();
+                }
+            }
+            EXPECT_GT(page, 0) << name;
+
+            // Every session is printed with its dates and its time, and the totals add up the
+            // times printed.
+            qint64 printedMinutes = 0;
+            int dates = 0;
+            int descriptionEnds = 0;
+            for (const RecordingSurface::Text& drawn : surface.Texts) {
+                if (drawn.X == 6500 && drawn.Value.contains(QStringLiteral(" to "))) {
+                    ++dates;
+                } else if (!drawn.Font.Bold && drawn.X > 6500) {
+                    const QStringList parts = drawn.Value.split(u':');
+                    printedMinutes += parts.at(0).toInt() * 60 + parts.at(1).toInt();
+                } else if (drawn.X == 1440 && drawn.Value.endsWith(QStringLiteral("..."))) {
+                    ++descriptionEnds;
+                }
+            }
+            EXPECT_EQ(dates, c.sessions) << name;
+            EXPECT_EQ(printedMinutes, minutes) << name;
+            const QString total =
+                QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+            ASSERT_EQ(surface.Find(total).size(), 2u) << name << " " << total.toStdString();
+            EXPECT_TRUE(surface.Find(total).front().Font.Bold) << name;
+            // A description longer than the lines allowed, or than a page holds below its heading
+            // of six lines, ends in dots.
+            const int pageLines = (Sheet - 1440 - c.bottomMargin) / 220 - 6;
+            const bool cut = c.memoLines > std::min<int>(c.descriptionLines, pageLines);
+            EXPECT_EQ(descriptionEnds, cut ? c.sessions : 0) << name;
+        }
+    }
 }
 
 struct Impossible {
@@ -312,6 +411,34 @@ TEST(Composer, ShowsProjectsWithoutSessionsAndUnloggedSessions) {
     const auto totals = printer.Find(QStringLiteral("0:00"));
     ASSERT_EQ(totals.size(), 3u);  // the session, Alpha's total and the period's
     EXPECT_TRUE(totals[0].Font.Underline);
+}
+
+TEST(Composer, PrintsManyChosenProjectsInTheOrderChosenEachWithOnlyItsOwnSessionsInLogOnOrder) {
+    ReportHarness h;
+    const ManyProjects many(h);
+    QStringList expected;
+    QSet<QString> memos;
+    for (const ManyProjects::Chosen& project : many.Report) {
+        expected << project.Title + QStringLiteral(" Project for Acme");
+        expected << project.Memos;
+        if (project.Memos.isEmpty()) {
+            expected << QStringLiteral("No sessions in this period for this project");
+        }
+        memos.unite(QSet<QString>(project.Memos.begin(), project.Memos.end()));
+    }
+    RecordingSurface printer;
+    ReportComposer composer(h.State, h.Script, printer, English);
+    ASSERT_TRUE(composer.Print_Report(printer, true));
+    QStringList printed;
+    for (const RecordingSurface::Text& text : printer.Texts) {
+        const QString value = text.Value.trimmed();
+        if (value.endsWith(QStringLiteral(" Project for Acme")) ||
+            value.startsWith(QStringLiteral("No sessions")) ||
+            (value.startsWith(u's') && value.size() <= 4) || value.startsWith(QStringLiteral("quiet"))) {
+            printed << value;
+        }
+    }
+    EXPECT_EQ(printed.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "ManyProjects.h"
 #include "ReportFixture.h"
 #include "db/StoreError.h"
 #include "report/ReportExport.h"
@@ -159,6 +160,34 @@ TEST(Export, ASessionNotLoggedOffAndAMissingClientAreWrittenPlainly) {
     EXPECT_EQ(lines[3], QStringLiteral("Alpha, No Client"));
     EXPECT_EQ(lines[4], QStringLiteral(" , , still going, 3/31/26, 23:00, , , 0:00"));
     EXPECT_EQ(lines[6], QStringLiteral(" , , , , , , Total for billing period, 0:00"));
+}
+
+TEST(Export, ListsManyChosenProjectsInTheOrderChosenEachWithOnlyItsOwnSessionsInLogOnOrder) {
+    ReportHarness h;
+    const ManyProjects many(h);
+    QStringList expected;
+    for (const ManyProjects::Chosen& project : many.Report) {
+        expected << project.Title + QStringLiteral(", Acme");
+        for (const QString& memo : project.Memos) {
+            expected << memo;
+        }
+        expected << (project.Memos.isEmpty() ? QStringLiteral("No sessions in this period for this project")
+                                             : QStringLiteral("Total for project"));
+    }
+    QStringList listed;
+    for (const QString& line : Lines(h.State).mid(3)) {
+        if (line.startsWith(QStringLiteral(" , , , , , , Total for billing period"))) {
+            continue;
+        }
+        if (line.startsWith(QStringLiteral(" , , , , , , Total for project"))) {
+            listed << QStringLiteral("Total for project");
+        } else if (line.startsWith(QStringLiteral(" , , "))) {
+            listed << line.section(QStringLiteral(", "), 2, 2);
+        } else {
+            listed << line;
+        }
+    }
+    EXPECT_EQ(listed.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 TEST(Export, AFileThatCannotBeWrittenGivesTheReason) {

@@ -24,7 +24,10 @@ Printed Show(const QString& text, qint32 fieldWidth, qint16 lines, qint32 x = 30
     box.x(x);
     box.Y(y);
     box.Text(text);
+    // The depth told before printing is the depth printed.
+    const qint32 depth = box.Depth();
     box.Display();
+    EXPECT_EQ(depth, box.LastY() - y) << text.toStdString();
     Printed printed;
     for (const RecordingSurface::Text& item : surface.Texts) {
         EXPECT_EQ(item.X, x);
@@ -197,6 +200,32 @@ TEST(MultilineBox, HalvingFindsTheBreaksOfTheCharacterScan) {
         EXPECT_EQ(printed.Lines, expected)
             << text.toStdString() << " width " << fieldWidth << " lines " << limit;
     }
+}
+
+// The depth is worked out anew when the text, the field, the line limit or the surface's font change.
+TEST(MultilineBox, TheDepthFollowsTheTextTheFieldAndTheFont) {
+    RecordingSurface surface;
+    MultilineBox box;
+    box.Destination(&surface);
+    box.LineDepth(200);
+    box.Lines(10);
+    box.FieldWidth(1000);
+    box.Text(QStringLiteral("aaaa bbbb cccc"));  // 1400 wide: two lines
+    EXPECT_EQ(box.Depth(), 400);
+    box.FieldWidth(2000);
+    EXPECT_EQ(box.Depth(), 200);
+    surface.SetFontSize(20);  // 2800 wide: two lines again
+    EXPECT_EQ(box.Depth(), 400);
+    box.Lines(1);
+    EXPECT_EQ(box.Depth(), 200);
+    box.Lines(10);
+    box.Text(QStringLiteral("one\r\ntwo\r\nthree"));
+    EXPECT_EQ(box.Depth(), 600);
+    box.Text(QStringLiteral("   "));
+    EXPECT_EQ(box.Depth(), 0);
+    box.Y(500);
+    box.Display();
+    EXPECT_EQ(box.LastY(), 500);
 }
 
 TEST(MultilineBox, TheNextDisplayContinuesBelowUnlessYIsSetAgain) {

@@ -20,8 +20,11 @@ DialogCall CallOf(const QString& kind, const QString& text, const QString& title
 }
 
 std::string Describe(const DialogCall& call) {
+    const QString buttons = call.Kind == QLatin1String("Ask")
+                                ? u'[' + call.Choices.join(QStringLiteral(" | ")) + u']'
+                                : MsgButtonsName(call.Buttons);
     return QStringLiteral("%1 \"%2\" titled \"%3\" icon %4 buttons %5")
-        .arg(call.Kind, call.Text, call.Title, MsgIconName(call.Icon), MsgButtonsName(call.Buttons))
+        .arg(call.Kind, call.Text, call.Title, MsgIconName(call.Icon), buttons)
         .toStdString();
 }
 }  // namespace
@@ -37,6 +40,16 @@ ScriptedDialogs& ScriptedDialogs::ExpectMsgBox(const QString& text, const QStrin
     Step step;
     step.expected = CallOf(QStringLiteral("MsgBox"), text, title, icon, buttons);
     step.answer = answer;
+    script_.push_back(step);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectAsk(const QString& text, const QString& title, MsgIcon icon,
+                                            const QStringList& buttons, int answer) {
+    Step step;
+    step.expected = CallOf(QStringLiteral("Ask"), text, title, icon, MsgButtons::OK);
+    step.expected.Choices = buttons;
+    step.index = answer;
     script_.push_back(step);
     return *this;
 }
@@ -119,6 +132,14 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
         EXPECT_EQ(MsgButtonsName(call.Buttons).toStdString(), MsgButtonsName(want.Buttons).toStdString())
             << "dialog buttons";
     }
+    if (call.Kind == QLatin1String("Ask")) {
+        EXPECT_EQ(call.Text.toStdString(), want.Text.toStdString()) << "dialog text";
+        EXPECT_EQ(call.Title.toStdString(), want.Title.toStdString()) << "dialog title";
+        EXPECT_EQ(MsgIconName(call.Icon).toStdString(), MsgIconName(want.Icon).toStdString())
+            << "dialog icon";
+        EXPECT_EQ(call.Choices.join(u'|').toStdString(), want.Choices.join(u'|').toStdString())
+            << "dialog buttons";
+    }
     if (call.Kind == QLatin1String("Help")) {
         EXPECT_EQ(call.Text.toStdString(), want.Text.toStdString()) << "help file";
     }
@@ -132,6 +153,14 @@ MsgResult ScriptedDialogs::MsgBox(const QString& text, const QString& title, Msg
                                   MsgButtons buttons) {
     const auto step = Next(CallOf(QStringLiteral("MsgBox"), text, title, icon, buttons));
     return step ? step->answer : MsgResult::Cancel;
+}
+
+int ScriptedDialogs::Ask(const QString& text, const QString& title, MsgIcon icon,
+                         const QStringList& buttons) {
+    DialogCall call = CallOf(QStringLiteral("Ask"), text, title, icon, MsgButtons::OK);
+    call.Choices = buttons;
+    const auto step = Next(call);
+    return step ? step->index : 0;
 }
 
 std::optional<QString> ScriptedDialogs::InputBox(const QString& prompt, const QString& title,

@@ -1,0 +1,55 @@
+#include "core/AwayWatch.h"
+
+#include <algorithm>
+
+namespace {
+
+// The idle counter and the monotonic count are read a moment apart; less than this is no input.
+constexpr qint64 ToleranceMs = 1000;
+
+qint64 WholeSeconds(qint64 ms) {
+    return (ms + 500) / 1000;
+}
+
+}  // namespace
+
+void AwayWatch::SetThreshold(qint64 seconds) {
+    if (seconds != threshold_) {
+        threshold_ = seconds;
+        Reset();
+    }
+}
+
+void AwayWatch::Reset() {
+    seen_ = false;
+}
+
+std::optional<AwaySpan> AwayWatch::Observe(const IdleLook& look, std::optional<DateTime> sessionStart) {
+    if (threshold_ <= 0 || !sessionStart) {
+        Reset();
+        return std::nullopt;
+    }
+    const DateTime latestInput = look.Now + -WholeSeconds(look.IdleMs);
+    if (!seen_) {
+        seen_ = true;
+        lastInput_ = latestInput;
+        previousMonotonicMs_ = look.MonotonicMs;
+        previousIdleMs_ = look.IdleMs;
+        return std::nullopt;
+    }
+    // Without input the idle counter grows as the monotonic count does; less growth means input
+    // came since the last look. (After a sleep it has grown by less than the clock, and that is
+    // no input.)
+    const qint64 idleWithoutInput = previousIdleMs_ + (look.MonotonicMs - previousMonotonicMs_);
+    previousMonotonicMs_ = look.MonotonicMs;
+    previousIdleMs_ = look.IdleMs;
+    if (look.IdleMs + ToleranceMs >= idleWithoutInput) {
+        return std::nullopt;
+    }
+    const DateTime from = std::max(lastInput_, *sessionStart);
+    lastInput_ = latestInput;
+    if (latestInput - from < threshold_) {
+        return std::nullopt;
+    }
+    return AwaySpan{from, latestInput};
+}

@@ -1,0 +1,140 @@
+#include "desktop/TrayIcon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+
+#include "app/AppState.h"
+#include "app/PanelLabel.h"
+#include "app/Resources.h"
+#include "app/frmMain.h"
+#include "db/StoreError.h"
+
+namespace {
+
+QAction* NamedAction(const char* name, const QString& text, QObject* parent) {
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+// Brings a window to the front, out of the task bar if it was minimised.
+void Bring(QWidget& window) {
+    if (window.isMinimized()) {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(frmMain& main, AppState& state, QObject* parent)
+    : QObject(parent), main_(main), state_(state) {
+    InitResources();
+    setObjectName(QStringLiteral("TrayIcon"));
+    Menu = new QMenu;
+    Menu->setObjectName(QStringLiteral("trayMenu"));
+    trayLogIn = NamedAction("trayLogIn", tr("&Log In"), Menu);
+    trayProject = NamedAction("trayProject", QString(), Menu);
+    trayProject->setEnabled(false);  // names the project; choosing one is the window's work
+    trayShow = NamedAction("trayShow", tr("&Show Horolan"), Menu);
+    trayExit = NamedAction("trayExit", tr("E&xit"), Menu);
+    Menu->addAction(trayLogIn);
+    Menu->addAction(trayProject);
+    Menu->addSeparator();
+    Menu->addAction(trayShow);
+    Menu->addSeparator();
+    Menu->addAction(trayExit);
+    Menu->setDefaultAction(trayShow);  // what a click on the icon does
+
+    Icon = new QSystemTrayIcon(this);
+    Icon->setObjectName(QStringLiteral("trayIcon"));
+    Icon->setContextMenu(Menu);
+
+    connect(trayLogIn, &QAction::triggered, this, &TrayIcon::LogIn_Click);
+    connect(trayShow, &QAction::triggered, this, &TrayIcon::ShowHorolan);
+    connect(trayExit, &QAction::triggered, this, &TrayIcon::Exit_Click);
+    connect(Icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+            ShowHorolan();
+        }
+    });
+    connect(Menu, &QMenu::aboutToShow, this, &TrayIcon::Refresh);
+    // Every change the tray shows changes the main window's caption or its toggle.
+    connect(&main_, &QWidget::windowTitleChanged, this, &TrayIcon::Refresh);
+    connect(main_.comLogIn, &QToolButton::toggled, this, &TrayIcon::Refresh);
+    connect(main_.ProjectList, &QComboBox::currentTextChanged, this, &TrayIcon::Refresh);
+    Refresh();
+}
+
+TrayIcon::~TrayIcon() {
+    delete Menu;
+}
+
+QIcon TrayIcon::LoggingIcon() {
+    return QIcon(QStringLiteral(":/icons/trayLogging.svg"));
+}
+
+QIcon TrayIcon::NotLoggingIcon() {
+    return QIcon(QStringLiteral(":/icons/trayNotLogging.svg"));
+}
+
+void TrayIcon::Show() {
+    Icon->show();
+}
+
+QWidget* TrayIcon::WaitingWindow() {
+    return QApplication::activeModalWidget();
+}
+
+void TrayIcon::Refresh() {
+    const bool logging = state_.IsLogging;
+    const QString project = main_.ProjectList->currentText();
+    Icon->setIcon(logging ? LoggingIcon() : NotLoggingIcon());
+    if (!state_.DatabaseOpen) {
+        Icon->setToolTip(QStringLiteral("Horolan: ") + AppState::NoCurrentDatabase);
+        trayProject->setText(AppState::NoCurrentDatabase);
+    } else {
+        Icon->setToolTip(logging ? tr("Horolan: logging %1 for %2").arg(project, main_.TimeElapsed->text())
+                                 : tr("Horolan: %1 (not logging)").arg(project));
+        // A database without projects says so in the list's own text ("No Projects in Database.").
+        qint64 projects = 0;
+        PassOver([&] { projects = state_.ProjectsRS ? state_.ProjectsRS->RecordCount() : 0; });
+        trayProject->setText(projects == 0 ? project : tr("Project: %1").arg(project));
+    }
+    trayLogIn->setText(logging ? tr("&Log Out") : tr("&Log In"));
+    const bool free = WaitingWindow() == nullptr;
+    trayLogIn->setEnabled(free && main_.comLogIn->isEnabled());
+    trayExit->setEnabled(free);
+}
+
+void TrayIcon::ShowHorolan() {
+    if (QWidget* waiting = WaitingWindow()) {
+        Bring(*waiting);
+        return;
+    }
+    Bring(main_);
+}
+
+void TrayIcon::LogIn_Click() {
+    if (WaitingWindow()) {
+        ShowHorolan();
+        return;
+    }
+    // A press of the window's toggle, with its questions and messages.
+    main_.comLogIn->click();
+    Refresh();
+}
+
+void TrayIcon::Exit_Click() {
+    if (WaitingWindow()) {
+        ShowHorolan();
+        return;
+    }
+    main_.mnuFileExit->trigger();
+}

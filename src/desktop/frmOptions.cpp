@@ -1,0 +1,96 @@
+#include "desktop/frmOptions.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <algorithm>
+#include <cmath>
+
+#include "app/SettingNames.h"
+#include "core/SettingsStore.h"
+
+namespace S = SettingNames;
+
+namespace {
+
+QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+}  // namespace
+
+frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, QWidget* parent)
+    : QDialog(parent), settings_(settings) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(tr("Horolan Options"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    const bool available = !idleSourceName.isEmpty();
+    lblAway = NamedLabel("lblAway", tr("Ask about time &away after"), this);
+    txtAwayMinutes = new QSpinBox(this);
+    txtAwayMinutes->setObjectName(QStringLiteral("txtAwayMinutes"));
+    txtAwayMinutes->setRange(0, S::MostAwayMinutes);
+    txtAwayMinutes->setSpecialValueText(tr("Off"));
+    lblAway->setBuddy(txtAwayMinutes);
+    lblMinutes = NamedLabel("lblMinutes", tr("minutes without input"), this);
+    lblAwayNote = NamedLabel(
+        "lblAwayNote",
+        tr("When a session is logging and there has been no keyboard or mouse input for this long, "
+           "Horolan asks on your return whether to keep the time. 0 turns the question off."),
+        this);
+    lblAwayNote->setWordWrap(true);
+    lblIdleSource = NamedLabel(
+        "lblIdleSource",
+        available ? tr("The idle time is read from %1.").arg(idleSourceName)
+                  : tr("Unavailable on this desktop: it does not tell programs how long the keyboard "
+                       "and mouse have been idle, so Horolan cannot notice time away."),
+        this);
+    lblIdleSource->setWordWrap(true);
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    Buttons->setObjectName(QStringLiteral("Buttons"));
+
+    // A stored part of a minute shows as a whole one; it is written back only when changed.
+    const float stored = settings_.ReadSingle(S::Operation, S::AwayMinutes, S::DefaultAwayMinutes);
+    shownMinutes_ =
+        !(stored > 0) ? 0
+                      : std::clamp(static_cast<int>(std::lround(std::min(stored, float(S::MostAwayMinutes)))),
+                                   1, S::MostAwayMinutes);
+    txtAwayMinutes->setValue(shownMinutes_);
+    for (QWidget* control : std::initializer_list<QWidget*>{lblAway, txtAwayMinutes, lblMinutes}) {
+        control->setEnabled(available);
+    }
+
+    lblAway->setWhatsThis(tr("How long without input counts as time away from the computer."));
+    txtAwayMinutes->setWhatsThis(
+        tr("Minutes without keyboard or mouse input, while a session is logging, after which Horolan "
+           "asks about the time away when you come back. Off (0) asks nothing."));
+    lblIdleSource->setWhatsThis(tr("Where Horolan learns how long the keyboard and mouse have been idle."));
+
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->addWidget(lblAway, 0, 0);
+    grid->addWidget(txtAwayMinutes, 0, 1);
+    grid->addWidget(lblMinutes, 0, 2);
+    grid->addWidget(lblAwayNote, 1, 0, 1, 3);
+    grid->addWidget(lblIdleSource, 2, 0, 1, 3);
+    grid->addWidget(Buttons, 3, 0, 1, 3);
+    // Wrapped notes as wide as the row above them, not as narrow as their words allow.
+    const int width = lblAway->sizeHint().width() + txtAwayMinutes->sizeHint().width() +
+                      lblMinutes->sizeHint().width() + 2 * grid->horizontalSpacing();
+    lblAwayNote->setMinimumWidth(width);
+    lblIdleSource->setMinimumWidth(width);
+
+    connect(Buttons, &QDialogButtonBox::accepted, this, &frmOptions::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &frmOptions::reject);
+}
+
+void frmOptions::accept() {
+    if (txtAwayMinutes->isEnabled() && txtAwayMinutes->value() != shownMinutes_) {
+        settings_.WriteNumber(S::Operation, S::AwayMinutes, txtAwayMinutes->value());
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include "MainWindowHarness.h"
+#include "app/SettingNames.h"
+#include "core/IdleTime.h"
+#include "desktop/AwayMonitor.h"
+#include "desktop/frmOptions.h"
+
+namespace S = SettingNames;
+
+namespace {
+
+class NamedIdleTime final : public IdleTimeSource {
+  public:
+    std::optional<qint64> IdleMilliseconds() override { return 0; }
+    QString Name() const override { return QStringLiteral("the X11 screen saver extension"); }
+};
+
+struct OptionsDesk {
+    explicit OptionsDesk(IdleTimeSource* source) {
+        h.Load();
+        monitor = std::make_unique<AwayMonitor>(h.Main(), h.State, h.Settings, h.Script, h.Time, source);
+    }
+    // Opens Edit > Options and works it with `driver`.
+    void Options(const std::function<void(frmOptions&)>& driver) {
+        bool driven = false;
+        h.Script.ExpectModal(QStringLiteral("frmOptions"), [&](QWidget& window) {
+            auto& options = dynamic_cast<frmOptions&>(window);
+            EXPECT_EQ(options.windowTitle(), QStringLiteral("Horolan Options"));
+            driver(options);
+            driven = true;
+        });
+        monitor->mnuEditOptions->trigger();
+        EXPECT_TRUE(driven);
+    }
+    MainWindowHarness h;
+    std::unique_ptr<AwayMonitor> monitor;
+};
+
+void Press(frmOptions& options, QDialogButtonBox::StandardButton button) {
+    QTest::mouseClick(options.Buttons->button(button), Qt::LeftButton);
+}
+
+}  // namespace
+
+TEST(Options, AreReachedFromTheEditMenuBelowCheckDatabase) {
+    NamedIdleTime source;
+    OptionsDesk desk(&source);
+    const QList<QAction*> entries = desk.h.Main().mnuE->actions();
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries[2], desk.h.Main().mnuEditCheck);
+    EXPECT_TRUE(entries[3]->isSeparator());
+    EXPECT_EQ(entries[4], desk.monitor->mnuEditOptions);
+    EXPECT_EQ(entries[4]->text(), QStringLiteral("&Options..."));
+}
+
+TEST(Options, SetTheMinutesThatCountAsAwayAndOKWritesThem) {
+    NamedIdleTime source;
+    const struct {
+        int typed;
+        QDialogButtonBox::StandardButton press;
+        const char* stored;
+        qint64 threshold;
+    } cases[] = {{5, QDialogButtonBox::Ok, "5", 300},
+                 {0, QDialogButtonBox::Ok, "0", 0},
+                 {30, QDialogButtonBox::Cancel, "<absent>", 900}};
+    for (const auto& c : cases) {
+        OptionsDesk desk(&source);
+        desk.Options([&](frmOptions& options) {
+            EXPECT_TRUE(options.txtAwayMinutes->isEnabled());
+            EXPECT_EQ(options.txtAwayMinutes->value(), 15);
+            EXPECT_EQ(options.lblIdleSource->text(),
+                      QStringLiteral("The idle time is read from the X11 screen saver extension."));
+            options.txtAwayMinutes->selectAll();
+            QTest::keyClicks(options.txtAwayMinutes, QString::number(c.typed));
+            Press(options, c.press);
+        });
+        EXPECT_EQ(desk.h.Setting(S::Operation, S::AwayMinutes).toStdString(), c.stored) << c.typed;
+        EXPECT_EQ(desk.monitor->ThresholdSeconds(), c.threshold) << c.typed;
+    }
+}
+
+// A part of a minute in the settings shows as a whole minute, and stays as it is unless changed;
+// 0 or less shows as Off.
+TEST(Options, AStoredPartOfAMinuteIsKeptUnlessChangedAndNothingShowsAsOff) {
+    NamedIdleTime source;
+    OptionsDesk desk(&source);
+    desk.h.Settings.Write(S::Operation, S::AwayMinutes, QStringLiteral("0.1"));
+    EXPECT_EQ(desk.monitor->ThresholdSeconds(), 6);
+    desk.Options([&](frmOptions& options) {
+        EXPECT_EQ(options.txtAwayMinutes->value(), 1);
+        Press(options, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(desk.h.Setting(S::Operation, S::AwayMinutes), QStringLiteral("0.1"));
+
+    // More than a day counts as a day.
+    desk.h.Settings.Write(S::Operation, S::AwayMinutes, QStringLiteral("1e30"));
+    EXPECT_EQ(desk.monitor->ThresholdSeconds(), 24 * 60 * 60);
+    desk.Options([&](frmOptions& options) {
+        EXPECT_EQ(options.txtAwayMinutes->value(), 24 * 60);
+        Press(options, QDialogButtonBox::Cancel);
+    });
+
+    // Nothing, or less, shows as Off.
+    for (const char* stored : {"0", "-3"}) {
+        desk.h.Settings.Write(S::Operation, S::AwayMinutes, QString::fromLatin1(stored));
+        desk.Options([&](frmOptions& options) {
+            EXPECT_EQ(options.txtAwayMinutes->value(), 0) << stored;
+            EXPECT_EQ(options.txtAwayMinutes->text(), QStringLiteral("Off")) << stored;
+            Press(options, QDialogButtonBox::Cancel);
+        });
+        EXPECT_EQ(desk.monitor->ThresholdSeconds(), 0) << stored;
+    }
+}
+
+TEST(Options, WhereTheDesktopDoesNotTellTheIdleTimeTheSettingIsShownUnavailable) {
+    OptionsDesk desk(nullptr);
+    desk.Options([&](frmOptions& options) {
+        EXPECT_FALSE(options.txtAwayMinutes->isEnabled());
+        EXPECT_FALSE(options.lblAway->isEnabled());
+        EXPECT_EQ(
+            options.lblIdleSource->text(),
+            QStringLiteral("Unavailable on this desktop: it does not tell programs how long the keyboard "
+                           "and mouse have been idle, so Horolan cannot notice time away."));
+        Press(options, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(desk.h.Setting(S::Operation, S::AwayMinutes), QStringLiteral("<absent>"));
+    EXPECT_FALSE(desk.monitor->LookTimer->isActive());
+    desk.monitor->Start();
+    EXPECT_FALSE(desk.monitor->LookTimer->isActive());
+}

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The tray icon in a real tray host (trayer) on an X display: a click shows the main window, the
+# menu logs in and out and exits with the window's question, and closing the main window still ends
+# the program.
+#   TrayJourney.sh PROGRAM GENERATOR
+source "$(dirname "$0")/DesktopSession.sh"
+command -v trayer >/dev/null || { echo "missing trayer (scripts/install-deps installs it)" >&2; exit 1; }
+program=$1
+desktop_start "$program" "$2"
+trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
+extra_pids=$!
+since=$(date '+%F %T')
+
+# The icon: the program's one small window, embedded in the tray.
+tray_icon() {
+    local end=$(( $(date +%s) + 10 )) w width
+    while [ "$(date +%s)" -lt "$end" ]; do
+        for w in $(xdotool search --onlyvisible --classname '^horolan$' 2>/dev/null); do
+            width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
+            [ -n "$width" ] && [ "$width" -lt 64 ] && { echo "$w"; return 0; }
+        done
+        sleep 0.2
+    done
+    return 1
+}
+# Opens the icon's menu and takes an entry by its access key.
+menu() {
+    xdotool mousemove --window "$icon" 10 10 click 3
+    sleep 0.8
+    xdotool key "$1"
+    sleep 0.8
+}
+caption() {
+    xdotool getwindowname "$main"
+}
+logging_caption='^Horolan: .*  [0-9][0-9]:[0-9][0-9]$'
+
+program_start "$program"
+icon=$(tray_icon) || fail "no icon in the tray"
+
+# A click on the icon brings the minimised main window back, active.
+xdotool windowminimize --sync "$main"
+xprop -id "$main" WM_STATE | grep -q Iconic || fail "the main window was not minimised"
+xdotool mousemove --window "$icon" 10 10 click 1
+sleep 1
+xprop -id "$main" WM_STATE | grep -q Normal || fail "a click on the icon did not show the main window"
+[ "$(xdotool getactivewindow)" = "$main" ] || fail "a click on the icon did not activate the main window"
+
+# Log In, Log Out and Log In again from the menu, as the window's toggle does.
+menu l
+[[ "$(caption)" =~ $logging_caption ]] || fail "Log In from the tray: the caption is '$(caption)'"
+menu l
+[[ "$(caption)" == *"(not logging)" ]] || fail "Log Out from the tray: the caption is '$(caption)'"
+menu l
+[[ "$(caption)" =~ $logging_caption ]] || fail "Log In again from the tray: the caption is '$(caption)'"
+
+# Exit asks the window's question; No logs out and exits.
+menu x
+question=$(find_window '^Horolan$' 10) || fail "Exit from the tray asked nothing while logging"
+xdotool windowactivate --sync "$question"
+xdotool key n
+wait_for_end 30 || fail "the program did not end after Exit and No"
+[ "$(query "select count(*) from Sessions where DateOn >= '$since'")" = 2 ] || fail "not two sessions logged"
+[ "$(query "select count(*) from Sessions where DateOn >= '$since' and DateOff is null")" = 0 ] ||
+    fail "a session was left without its log-off time"
+
+# With the icon in the tray, closing the main window still ends the program.
+program_start "$program"
+icon=$(tray_icon) || fail "no icon in the tray at the second start"
+xdotool windowactivate --sync "$main"
+xdotool key alt+F4
+wait_for_end 30 || fail "closing the main window did not end the program"
+echo "the tray journey passed"

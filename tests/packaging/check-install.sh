@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the built program into a scratch prefix and checks it as a desktop sees it: the program,
+# its help where the program looks for it, a valid menu entry, its icon and valid AppStream metadata.
+set -euo pipefail
+build=$1
+id=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+[ -x "$prefix/bin/horolan" ] || fail "bin/horolan is not installed as a program"
+# The installed program reads its help from ../share/horolan beside its own folder.
+cmp "$prefix/share/horolan/horolan.hlp" "$build/horolan.hlp" || fail "the help file is not in share/horolan"
+desktop="$prefix/share/applications/$id.desktop"
+icon="$prefix/share/icons/hicolor/scalable/apps/$id.svg"
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+for file in "$desktop" "$icon" "$metainfo"; do
+    [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
+done
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate refused the menu entry"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refused the metadata"
+appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli refused the installed tree"
+
+# The entry starts the installed program by its name and shows the installed icon.
+grep -qx "Exec=horolan" "$desktop" || fail "the menu entry does not start horolan"
+grep -qx "Icon=$id" "$desktop" || fail "the menu entry does not name the icon $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metadata does not launch the menu entry"
+grep -q "<release version=\"$(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")\"" \
+    "$metainfo" || fail "the metadata's release is not the program's version"
+grep -q '<svg' "$icon" || fail "the icon is not an SVG picture"
+
+if ldd "$prefix/bin/horolan" | grep -q 'not found'; then
+    fail "the installed program misses libraries: $(ldd "$prefix/bin/horolan" | grep 'not found')"
+fi
+echo "installed and valid: bin/horolan, share/horolan/horolan.hlp, $id.desktop, $id.svg, $id.metainfo.xml"
