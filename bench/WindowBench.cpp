@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     std::vector<BenchRow> rows;
 
-    // Start-up: construct the window and run its load handler; closed without compaction.
+    // Start-up: construct the window and run its start-up (Load); closed without compaction.
     std::vector<double> startUps;
     for (int run = 0; run < runs; ++run) {
         AppState state;

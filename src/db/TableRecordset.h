@@ -15,8 +15,8 @@ class TableRecordset final : public Recordset {
     const QString& Index() const { return index_->Name; }
     // Chooses the index that orders the rows and that Seek looks in; the current row stays current.
     void SetIndex(const QString& name);
-    // Seek "=": makes current the first row whose key in the current index equals key; otherwise
-    // NoMatch is true and there is no current row.
+    // Makes current the first row whose key in the current index equals key; otherwise NoMatch is
+    // true and there is no current row.
     void Seek(const Value& key);
 
     void MoveFirst() override;

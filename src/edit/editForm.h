@@ -30,7 +30,7 @@ class editForm : public QWidget {
     explicit editForm(const WindowContext& context, QWidget* parent = nullptr);
     ~editForm() override;
 
-    // Public routines, in their declared order.
+    // What the tabs and the navigators call on the window.
     void WriteDataControlCaption(DataControl* obj, qint64 count);
     void UpdateClientDB1List();
     // Deals with the rows that pointed at a deleted client (Index 0: its projects pass to the client
