@@ -12,6 +12,7 @@
 
 #include "MainWindowHarness.h"
 #include "RealWindows.h"
+#include "RecordingSurface.h"
 #include "WindowHarness.h"
 #include "app/QtDialogs.h"
 #include "app/frmSplash.h"
@@ -20,7 +21,6 @@
 #include "help/HelpWindow.h"
 #include "help/InfoForm.h"
 #include "report/PageSetup.h"
-#include "RecordingSurface.h"
 #include "report/frmPreview.h"
 #include "report/frmReport.h"
 

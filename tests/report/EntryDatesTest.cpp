@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "report/EntryDates.h"
 #include "RecordingSurface.h"
+#include "report/EntryDates.h"
 
 namespace {
 
