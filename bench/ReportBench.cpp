@@ -193,11 +193,12 @@ FileSpan SpanOf(AppState& state) {
     return span;
 }
 
+// The export's lines as the file receives them, UTF-8, written nowhere.
 qint64 ExportLines(AppState& state) {
-    qint64 characters = 0;
-    ReportExport::WriteLines(state, QLocale::system(),
-                             [&](const QString& line) { characters += line.size(); });
-    return characters;
+    qint64 bytes = 0;
+    ReportExport::WriteUtf8Lines(state, QLocale::system(),
+                                 [&](QByteArrayView line) { bytes += line.size(); });
+    return bytes;
 }
 
 }  // namespace
@@ -218,6 +219,7 @@ void MeasurePreview(AppState& state, Dialogs& dialogs) {
     std::vector<BenchRow> rows;
 
     const qint64 before = Memory("VmRSS:");
+    const double cpuBefore = OwnCpu();
     const Stopwatch opening;
     frmReport report(context);
     report.listProject->selectAll();
@@ -225,6 +227,7 @@ void MeasurePreview(AppState& state, Dialogs& dialogs) {
     preview.show();
     WaitForPaint(*preview.Preview, 0);
     const double opened = opening.Seconds();
+    const double openedCpu = OwnCpu() - cpuBefore;
     const qint32 pages = preview.Picture().List().PageCount();
     const double perThousand = 1000.0 / std::max(1, pages);
     rows.push_back({QStringLiteral("open the preview of %1 pages to the first painted page").arg(pages),
@@ -233,9 +236,10 @@ void MeasurePreview(AppState& state, Dialogs& dialogs) {
                     2.0 / perThousand,
                     {},
                     false,
-                    QStringLiteral("%1 per 1,000 pages; resident memory grew %2 MB")
+                    QStringLiteral("%1 per 1,000 pages; resident memory grew %2 MB; CPU %3")
                         .arg(FormatDuration(opened * perThousand))
-                        .arg(Mb(Memory("VmRSS:") - before), 0, 'f', 1)});
+                        .arg(Mb(Memory("VmRSS:") - before), 0, 'f', 1)
+                        .arg(FormatDuration(openedCpu))});
 
     int paints = preview.Preview->Paints();
     const Stopwatch zooming;
@@ -550,28 +554,29 @@ int main(int argc, char* argv[]) {
                                 .arg(Mb(grown), 0, 'f', 1)});
         }
         {
+            // A single print varies by several per cent from run to run: the median of three.
             QPrinter pdf(QPrinter::HighResolution);
             pdf.setOutputFormat(QPrinter::PdfFormat);
             pdf.setFullPage(true);
             pdf.setOutputFileName(dir.filePath(QStringLiteral("report.pdf")));
-            const Stopwatch watch;
             qint32 printed = 0;
-            {
+            const Timed print = MedianOf(3, [&] {
                 PrinterSurface printer(pdf);
                 ReportComposer composer(state, dialogs, printer);
                 composer.Print_Report(printer, true);
                 printed = composer.PageNumber;
-            }
-            const double seconds = watch.Seconds();
+            });
             rows.push_back({QStringLiteral("print %1 pages to PDF").arg(printed),
-                            seconds,
+                            print.Wall,
                             {},
                             printed >= 1000 ? std::optional<double>(10.0 * printed / 1000.0) : std::nullopt,
                             {},
                             false,
-                            QStringLiteral("%1 per 1,000 pages; %2 MB")
-                                .arg(FormatDuration(seconds * 1000.0 / printed))
-                                .arg(Mb(QFile(pdf.outputFileName()).size()), 0, 'f', 1)});
+                            QStringLiteral("%1 per 1,000 pages; %2 MB; %3 (%4 per 1,000 pages)")
+                                .arg(FormatDuration(print.Wall * 1000.0 / printed))
+                                .arg(Mb(QFile(pdf.outputFileName()).size()), 0, 'f', 1)
+                                .arg(Cpu(print))
+                                .arg(FormatDuration(print.Cpu * 1000.0 / printed))});
         }
         std::printf("%s: %lld sessions from %s to %s; peak resident memory %.0f MB\n", qPrintable(path),
                     static_cast<long long>(span.Sessions), qPrintable(span.First.ToIso().left(10)),

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -74,6 +75,22 @@ MsgResult ResultOf(int button) {
             return MsgResult::OK;
     }
 }
+
+// Notes Escape and the close box on a message box and closes it without a button.
+struct BackOutWatcher final : QObject {
+    bool BackedOut = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool escape = event->type() == QEvent::KeyPress &&
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+        if (escape || event->type() == QEvent::Close) {
+            BackedOut = true;
+            static_cast<QDialog*>(watched)->reject();
+            return true;
+        }
+        return false;
+    }
+};
 
 QWidget* DialogParent() {
     QWidget* active = QApplication::activeModalWidget();
@@ -156,7 +173,16 @@ MsgResult QtDialogs::MsgBox(const QString& text, const QString& title, MsgIcon i
     if (set.Escape != QMessageBox::NoButton) {
         box.setEscapeButton(set.Escape);
     }
+    // A question without a Cancel button would take Escape or the close box as No. The user pressed
+    // neither button, so the caller hears Cancel and may back out of what it asked about.
+    BackOutWatcher backOut;
+    if (set.Escape == QMessageBox::NoButton) {
+        box.installEventFilter(&backOut);
+    }
     box.exec();
+    if (backOut.BackedOut) {
+        return MsgResult::Cancel;
+    }
     QAbstractButton* clicked = box.clickedButton();
     return ResultOf(clicked ? box.standardButton(clicked) : set.Escape);
 }

@@ -179,7 +179,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     void comLogIn_Click(bool pressed);
     void LogOn();
     void LogOff(DateTime when);
-    DateTime NextFreeLogOnTime(DateTime wanted);
+    std::optional<qint64> SessionStartingAt(DateTime when);
     // Writes DateOff and the description (and the project when asked) into the running session;
     // false, after telling the user, when the store refused.
     bool CompleteSession(bool withProject);
@@ -195,6 +195,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines {
     void ShowLoggingCaption();
     // The time labels when no session is running.
     void ShowNoSessionTimes();
+    void ShowNotLoggingCaption();
+    std::optional<QString> KeepSessionOfDeletedProject(qint64 sessionNo, DateTime loggedOn);
     // Sets the toggle from code without running its handler.
     void SetLogInPressed(bool pressed);
     void SessionDescription_Change();

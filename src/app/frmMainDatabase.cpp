@@ -13,7 +13,9 @@
 #include "core/SettingsStore.h"
 #include "db/DatabaseFiles.h"
 #include "db/FileProblem.h"
+#include "db/FileSync.h"
 #include "db/Schema.h"
+#include "db/SetAside.h"
 #include "db/StoreError.h"
 
 namespace {
@@ -206,6 +208,9 @@ void frmMain::UpdateProjectList() {
         ProjectList->clear();
         ProjectList->addItem(NoProjectsInDatabase);
         ProjectList->setEditText(NoProjectsInDatabase);
+        // No project is chosen: nothing of a project from before may show.
+        projectClient->clear();
+        ShowNotLoggingCaption();
     }
     if (!state_.StartingUp) {
         settings_.Write(SettingNames::StartUpAsRefillWrites, SettingNames::Project,
@@ -246,6 +251,7 @@ void frmMain::DisableDatabaseControls() {
     projectClient->clear();
     SetDatabaseButtonsEnabled(false);
     ShowCurrentDatabase();
+    setWindowTitle(QStringLiteral("Horolan: No Current Project"));
 }
 
 // The name the user chose, completed with ".mdb" when it was typed without an extension; an
@@ -259,7 +265,7 @@ QString frmMain::ChosenDatabaseName(const QString& chosen, bool IsNew) const {
 
 void frmMain::ChooseDatabase(bool IsNew) {
     const QString fallback = state_.CurrentDatabase;
-    const FileDialogSetup setup = DatabaseFileDialog();
+    FileDialogSetup setup = DatabaseFileDialog();
     QString name;
     for (;;) {
         const std::optional<QString> chosen =
@@ -268,6 +274,15 @@ void frmMain::ChooseDatabase(bool IsNew) {
             return;
         }
         name = ChosenDatabaseName(*chosen, IsNew);
+        setup.InitialPath = name;  // asked again, the dialog starts at the name given
+        // Replacing the database in use would empty it, and the compaction at exit its backup too.
+        if (IsNew && state_.DatabaseOpen && SameFile(name, state_.CurrentDatabase)) {
+            dialogs_.MsgBox(tr("%1 is the database in use. A new database cannot take its place: choose "
+                               "another name.")
+                                .arg(name),
+                            QStringLiteral("File Exists"), MsgIcon::Exclamation, MsgButtons::OK);
+            continue;
+        }
         if (!IsNew || !QFileInfo::exists(name)) {
             break;
         }
@@ -282,6 +297,22 @@ void frmMain::ChooseDatabase(bool IsNew) {
         }
     }
 
+    // The file a new database replaces goes where a slip can be undone; when it cannot be moved,
+    // nothing changes. A folder of that name is no database to replace: it stays, and the creation
+    // says why it cannot be made there.
+    if (IsNew && QFileInfo(name).isFile()) {
+        const SetAsideResult aside = SetAsideFile(name);
+        if (!aside.Done) {
+            dialogs_.MsgBox(tr("The file %1 could not be moved out of the way: %2\nNothing was changed.")
+                                .arg(name, aside.Error),
+                            QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
+            return;
+        }
+        if (!aside.InTrash) {
+            dialogs_.MsgBox(tr("The file that had the name %1 is kept as %2.").arg(name, aside.KeptAs),
+                            QStringLiteral("File Exists"), MsgIcon::Information, MsgButtons::OK);
+        }
+    }
     state_.CurrentDatabase = name;
     if (state_.DatabaseOpen) {
         state_.CloseDatabase();

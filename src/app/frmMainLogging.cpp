@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include "core/ElapsedTime.h"
 #include "core/SettingsStore.h"
 #include "db/StoreError.h"
+#include "edit/EditStore.h"
 
 // Session logging: the Log In toggle, the description written as it is typed, resuming a session
 // at start-up, the running time at each tick and the question Exit asks while a session runs.
@@ -69,19 +72,23 @@ bool frmMain::LogOffAt(DateTime when) {
     return !state_.IsLogging;
 }
 
-// Two sessions may not start in the same second; a log-on that would takes the next free one.
-DateTime frmMain::NextFreeLogOnTime(DateTime wanted) {
+// The session that starts in this very second, made current in SessionsRS; nothing when none does.
+std::optional<qint64> frmMain::SessionStartingAt(DateTime when) {
     TableRecordset& sessions = *state_.SessionsRS;
-    PassOver([&] {
-        sessions.SetIndex(QStringLiteral("byDate"));
-        for (sessions.Seek(wanted); !sessions.NoMatch(); sessions.Seek(wanted)) {
-            wanted = wanted + 1;
-        }
-    });
-    PassOver([&] { sessions.SetIndex(QStringLiteral("SessionID")); });
-    return wanted;
+    sessions.SetIndex(QStringLiteral("byDate"));
+    sessions.Seek(when);
+    std::optional<qint64> found;
+    if (!sessions.NoMatch()) {
+        found = sessions.Field(QStringLiteral("SessionNo")).ToLong();
+    }
+    sessions.SetIndex(QStringLiteral("SessionID"));  // the row found stays current
+    return found;
 }
 
+// A session starts now, never later, and no two sessions start in the same second. A press of Log In
+// within the second in which the last session began (a quick double click, say) goes on with that
+// session, which ends where it began; another session starting in that very second (the clock was
+// set back) refuses the log-on until the next second.
 void frmMain::LogOn() {
     qint64 projects = 0;
     if (!state_.ProjectsRS || !state_.SessionsRS ||
@@ -93,19 +100,43 @@ void frmMain::LogOn() {
     }
     projectlist_Click();
 
-    state_.LogOnTime = NextFreeLogOnTime(clock_.Now());
+    const DateTime now = clock_.Now();
+    std::optional<qint64> taken;
+    PassOver([&] { taken = SessionStartingAt(now); });  // a failed read leaves it to the store to refuse
+    const bool goOn = taken && *taken == settings_.ReadInt32(S::Operation, S::Session, 0);
+    if (taken && !goOn) {
+        dialogs_.MsgBox(tr("Another session already starts at %1. Log in again a second later.")
+                            .arg(DateTimeWithSecondsText(now)),
+                        QStringLiteral("Log In"), MsgIcon::Exclamation, MsgButtons::OK);
+        SetLogInPressed(false);
+        return;
+    }
+
+    state_.LogOnTime = now;
     DateOn->setText(ShortDateTimeText(state_.LogOnTime));
     DateOff->setText(kClickLogOut);
     TimeElapsed->setText(QStringLiteral("00:00"));
 
     qint64 sessionNo = 0;
+    QString description;
     try {
         TableRecordset& sessions = *state_.SessionsRS;
-        sessions.AddNew();
-        sessions.SetField(QStringLiteral("DateOn"), state_.LogOnTime);
-        sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
-        sessions.Update();
-        sessions.MoveToBookmark(sessions.LastModified());
+        if (goOn) {
+            sessions.Edit();
+            sessions.SetField(QStringLiteral("DateOff"), Value());
+            sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
+            sessions.Update();
+            const Value memo = sessions.Field(QStringLiteral("Memo"));
+            if (!memo.IsNull() && memo.ToText() != QLatin1String(" ")) {
+                description = memo.ToText();
+            }
+        } else {
+            sessions.AddNew();
+            sessions.SetField(QStringLiteral("DateOn"), state_.LogOnTime);
+            sessions.SetField(QStringLiteral("SessProj"), qint64{state_.LogProjectNo});
+            sessions.Update();
+            sessions.MoveToBookmark(sessions.LastModified());
+        }
         sessionNo = sessions.Field(QStringLiteral("SessionNo")).ToLong();
     } catch (const StoreError& error) {
         PassOver([&] { state_.SessionsRS->CancelUpdate(); });
@@ -116,7 +147,8 @@ void frmMain::LogOn() {
         return;
     }
 
-    SessionDescription->clear();  // not logging yet: nothing is written
+    SessionDescription->setPlainText(description);  // not logging yet: nothing is written
+    SessionDescription->moveCursor(QTextCursor::End);
     SessionDescription->setReadOnly(false);
     settings_.WriteBool(S::Operation, S::Logging, true);
     settings_.WriteNumber(S::Operation, S::Session, sessionNo);
@@ -152,8 +184,9 @@ bool frmMain::CompleteSession(bool withProject) {
     }
 }
 
+// A log-off is never earlier than its log-on, even when the clock has been set back meanwhile.
 void frmMain::LogOff(DateTime when) {
-    state_.LogOffTime = when;
+    state_.LogOffTime = std::max(when, state_.LogOnTime);
     DateOff->setText(ShortDateTimeText(state_.LogOffTime));
     TimeElapsed->setText(ElapsedTimeText(state_.LogOnTime, state_.LogOffTime));
     if (!state_.SessionsRS || !CompleteSession(true)) {
@@ -265,6 +298,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 void frmMain::LogInOnStartUp() {
     const qint32 sessionNo = settings_.ReadInt32(S::Operation, S::Session, 0);
     const DateTime now = clock_.Now();
+    bool projectGone = false;  // the session is there, its project is not
     try {
         if (!state_.SessionsRS || !state_.ProjectsRS || !state_.ClientsRS) {
             throw NoSession();
@@ -282,15 +316,25 @@ void frmMain::LogInOnStartUp() {
         SetLogInPressed(true);
 
         if (!ShowProjectOf(sessions.Field(QStringLiteral("SessProj")).ToLong())) {
+            projectGone = true;
             throw NoSession();
         }
     } catch (const StoreError&) {
-        dialogs_.MsgBox(
-            QStringLiteral("You were logged into a session, but accessing it in the database failed"),
-            QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
+        // No session runs from here on, and the window says so before the message is up (its timer
+        // ticks meanwhile).
         state_.IsLogging = false;
         SetLogInPressed(false);
         ShowNoSessionTimes();
+        QString text =
+            QStringLiteral("You were logged into a session, but accessing it in the database failed");
+        if (projectGone) {
+            if (const std::optional<QString> where =
+                    KeepSessionOfDeletedProject(sessionNo, state_.LogOnTime)) {
+                text += QStringLiteral("\n\n") + *where;
+            }
+        }
+        ShowNotLoggingCaption();
+        dialogs_.MsgBox(text, QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
 
@@ -302,6 +346,42 @@ void frmMain::LogInOnStartUp() {
     SessionDescription->moveCursor(QTextCursor::End);
     SessionDescription->setFocus();
     ShowLoggingCaption();
+}
+
+// A session whose project has gone is passed to "No Project Allocated", where the edit window lists
+// it, and is not resumed again. What to tell the user, or nothing when it could not be passed.
+std::optional<QString> frmMain::KeepSessionOfDeletedProject(qint64 sessionNo, DateTime loggedOn) {
+    if (!state_.CurrentDb) {
+        return std::nullopt;
+    }
+    try {
+        Database& db = *state_.CurrentDb;
+        Database::Transaction change(db);
+        const qint64 placeholder = EditStore::EnsureNoProjectAllocated(db);
+        db.Execute(QStringLiteral("UPDATE Sessions SET SessProj = ?1 WHERE SessionNo = ?2"),
+                   {Value(placeholder), Value(sessionNo)});
+        change.Commit();
+    } catch (const StoreError&) {
+        return std::nullopt;  // left as it is; the next start tries again
+    }
+    settings_.WriteBool(S::Operation, S::Logging, false);
+    CheckSettingsKept();
+    UpdateProjectList();  // the placeholder may be new
+    return tr("Its project is no longer in the database. The session, logged on at %1, is kept without a "
+              "log-off time under the project \"No Project Allocated\": correct it on the Session Table of "
+              "Edit Database.")
+        .arg(ShortDateTimeText(loggedOn));
+}
+
+// The caption while no session runs: the chosen project, or none.
+void frmMain::ShowNotLoggingCaption() {
+    qint64 projects = 0;
+    if (state_.ProjectsRS) {
+        PassOver([&] { projects = state_.ProjectsRS->RecordCount(); });
+    }
+    setWindowTitle(projects > 0 ? QStringLiteral("Horolan: ") + ProjectList->currentText() +
+                                      QStringLiteral(" (not logging)")
+                                : QStringLiteral("Horolan: No Current Project"));
 }
 
 void frmMain::ShowElapsedTime() {
@@ -325,7 +405,7 @@ bool frmMain::MayExitWhileLogging() {
         case MsgResult::Yes:
             // The session stays logging and is resumed at the next start; its DateOff is written now
             // and overwritten at its log-off.
-            state_.LogOffTime = clock_.Now();
+            state_.LogOffTime = std::max(clock_.Now(), state_.LogOnTime);
             DateOff->setText(ShortDateTimeText(state_.LogOffTime));
             if (SessionDescription->toPlainText().isEmpty()) {
                 SessionDescription->setPlainText(QStringLiteral(" "));

@@ -52,31 +52,32 @@ void frmMain::Load() {
 
     if (state_.DatabaseOpen) {
         const QString remembered = settings_.Read(S::StartUp, S::Project, QString());
-        if (!SeekProjectTitle(remembered)) {
-            // A session left logging is resumed only while its remembered project exists.
+        const bool rememberedExists = SeekProjectTitle(remembered);
+        // A session left logging is looked at whatever project the list remembers: it names its own,
+        // and one passed over here would stay open and unseen.
+        state_.IsLogging = settings_.ReadBool(S::Operation, S::Logging, false);
+        if (state_.IsLogging) {
+            LogInOnStartUp();
+            if (state_.IsLogging) {
+                dialogs_.MsgBox(QStringLiteral("A session was logging when Horolan was last closed. Logging "
+                                               "has resumed in this session"),
+                                QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
+            } else if (!rememberedExists) {
+                projectlist_Click();
+            }
+        } else if (!rememberedExists) {
             projectlist_Click();
         } else {
-            state_.IsLogging = settings_.ReadBool(S::Operation, S::Logging, false);
-            if (state_.IsLogging) {
-                LogInOnStartUp();
-                if (state_.IsLogging) {
-                    dialogs_.MsgBox(
-                        QStringLiteral("A session was logging when Horolan was last closed. Logging "
-                                       "has resumed in this session"),
-                        QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
-                }
-            } else {
-                // The title as the database spells it; the setting may differ in case.
-                QString title = remembered;
-                PassOver([&] { title = state_.ProjectsRS->Field(QStringLiteral("ProjTitle")).ToText(); });
-                const int index = ProjectList->findText(title, Qt::MatchFixedString);
-                if (index >= 0) {
-                    ProjectList->setCurrentIndex(index);
-                }
-                ProjectList->setEditText(title);
-                projectlist_Click();
-                setWindowTitle(QStringLiteral("Horolan: ") + title + QStringLiteral(" (not logging)"));
+            // The title as the database spells it; the setting may differ in case.
+            QString title = remembered;
+            PassOver([&] { title = state_.ProjectsRS->Field(QStringLiteral("ProjTitle")).ToText(); });
+            const int index = ProjectList->findText(title, Qt::MatchFixedString);
+            if (index >= 0) {
+                ProjectList->setCurrentIndex(index);
             }
+            ProjectList->setEditText(title);
+            projectlist_Click();
+            setWindowTitle(QStringLiteral("Horolan: ") + title + QStringLiteral(" (not logging)"));
         }
     }
     if (!state_.DatabaseOpen) {

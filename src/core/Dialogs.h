@@ -35,6 +35,8 @@ class Dialogs {
   public:
     virtual ~Dialogs() = default;
 
+    // The button pressed. A Yes/No question closed by Escape or its close box answers Cancel: the
+    // user chose neither.
     virtual MsgResult MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) = 0;
     // A message box with buttons of the program's own ("&Keep the time", ...): the index of the button
     // pressed. The first button is the default, and closing the box answers it, so it must be the

@@ -46,6 +46,14 @@ std::optional<QString> ReplaceByRename(const QString& source, const QString& tar
     return std::nullopt;
 }
 
+bool SameFile(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 void RemoveCompanionFiles(const QString& path) {
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         QFile::remove(path + QLatin1String(suffix));

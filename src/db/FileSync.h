@@ -21,6 +21,9 @@ bool HardLink(const QString& existing, const QString& newName);
 // old file or the new one, never neither. The system's description of the failure, or nothing.
 std::optional<QString> ReplaceByRename(const QString& source, const QString& target);
 
+// True when both names lead to one file (the same name, a link or another path to it).
+bool SameFile(const QString& a, const QString& b);
+
 // Removes the files SQLite may keep beside a database (its log and journal), so that no stale log
 // is replayed into another file put under that name.
 void RemoveCompanionFiles(const QString& path);

@@ -64,45 +64,30 @@ struct Piece {
 };
 constexpr qint64 PieceBytes = qint64{1} << 20;
 
-// Reads packed sessions back into one session, reusing its description's storage; the decoder
-// gives what QString::fromUtf8 gives.
-class Unpacker {
-  public:
-    // Visits the packed sessions in bytes [at, end) in order; false on a torn record.
-    template <typename Visitor>
-    bool Visit(const char* at, const char* end, Visitor&& visit) {
-        while (at < end) {
-            PackedHead head;
-            if (end - at < static_cast<qint64>(sizeof head)) {
-                return false;
-            }
-            std::memcpy(&head, at, sizeof head);
-            at += sizeof head;
-            if (end - at < std::max(0, head.MemoBytes)) {
-                return false;
-            }
-            session_.On = DateTime::FromSeconds(head.On);
-            session_.Off =
-                head.HasOff != 0 ? std::optional<DateTime>(DateTime::FromSeconds(head.Off)) : std::nullopt;
-            if (head.MemoBytes < 0) {
-                session_.Memo.reset();
-            } else {
-                QString& memo = session_.Memo ? *session_.Memo : session_.Memo.emplace();
-                memo.resize(head.MemoBytes);  // UTF-16 never needs more units than UTF-8 bytes
-                const QChar* filled =
-                    fromUtf8_.appendToBuffer(memo.data(), QByteArrayView(at, head.MemoBytes));
-                memo.resize(filled - memo.constData());
-                at += head.MemoBytes;
-            }
-            visit(session_);
+// Visits the packed sessions in bytes [at, end) in order; false on a torn record.
+template <typename Visitor>
+bool VisitPacked(const char* at, const char* end, Visitor&& visit) {
+    StoredSession session;
+    while (at < end) {
+        PackedHead head;
+        if (end - at < static_cast<qint64>(sizeof head)) {
+            return false;
         }
-        return true;
+        std::memcpy(&head, at, sizeof head);
+        at += sizeof head;
+        if (end - at < std::max(0, head.MemoBytes)) {
+            return false;
+        }
+        session.On = DateTime::FromSeconds(head.On);
+        session.Off =
+            head.HasOff != 0 ? std::optional<DateTime>(DateTime::FromSeconds(head.Off)) : std::nullopt;
+        session.Memo = head.MemoBytes >= 0 ? std::optional<QByteArrayView>(QByteArrayView(at, head.MemoBytes))
+                                           : std::nullopt;
+        at += std::max(0, head.MemoBytes);
+        visit(session);
     }
-
-  private:
-    ReportSession session_;
-    QStringDecoder fromUtf8_{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
-};
+    return true;
+}
 
 }  // namespace
 
@@ -319,6 +304,27 @@ SessionsInPeriod::SessionsInPeriod(SessionsInPeriod&&) noexcept = default;
 SessionsInPeriod& SessionsInPeriod::operator=(SessionsInPeriod&&) noexcept = default;
 
 void SessionsInPeriod::ForEach(qint64 projectNo, const std::function<void(const ReportSession&)>& visit) {
+    // One session reused for every row, its description's storage with it; the decoder gives what
+    // QString::fromUtf8 gives.
+    ReportSession session;
+    QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    ForEachStored(projectNo, [&](const StoredSession& stored) {
+        session.On = stored.On;
+        session.Off = stored.Off;
+        if (!stored.Memo) {
+            session.Memo.reset();
+        } else {
+            QString& memo = session.Memo ? *session.Memo : session.Memo.emplace();
+            memo.resize(stored.Memo->size());  // UTF-16 never needs more units than UTF-8 bytes
+            const QChar* filled = fromUtf8.appendToBuffer(memo.data(), *stored.Memo);
+            memo.resize(filled - memo.constData());
+        }
+        visit(session);
+    });
+}
+
+void SessionsInPeriod::ForEachStored(qint64 projectNo,
+                                     const std::function<void(const StoredSession&)>& visit) {
     Store& store = *store_;
     store.Read();
     const auto found = store.ProjectOf.constFind(projectNo);
@@ -326,13 +332,12 @@ void SessionsInPeriod::ForEach(qint64 projectNo, const std::function<void(const 
         return;
     }
     const Store::Project& project = store.Projects[static_cast<std::size_t>(*found)];
-    Unpacker unpacker;
     std::vector<char> piece;
     for (const Piece& spilled : project.Pieces) {
         piece.resize(static_cast<std::size_t>(spilled.Bytes));
         if (!store.File->seek(spilled.Offset) ||
             store.File->read(piece.data(), spilled.Bytes) != spilled.Bytes ||
-            !unpacker.Visit(piece.data(), piece.data() + piece.size(), visit)) {
+            !VisitPacked(piece.data(), piece.data() + piece.size(), visit)) {
             Store::FileFailed("read", store.File->errorString());
         }
     }
@@ -340,7 +345,7 @@ void SessionsInPeriod::ForEach(qint64 projectNo, const std::function<void(const 
         const char* at = store.Memory.data() + store.Rows[static_cast<std::size_t>(row)].Offset;
         PackedHead head;
         std::memcpy(&head, at, sizeof head);
-        unpacker.Visit(at, at + PackedSize(head), visit);
+        VisitPacked(at, at + PackedSize(head), visit);
     }
 }
 

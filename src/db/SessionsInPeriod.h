@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -15,6 +16,14 @@ struct ReportSession {
     DateTime On;
     std::optional<DateTime> Off;  // none while the session has not been logged off
     std::optional<QString> Memo;  // none when the row holds no description
+};
+
+// One session as stored, its description as the store's bytes (UTF-8 when well formed); the bytes
+// are valid only during the visit.
+struct StoredSession {
+    DateTime On;
+    std::optional<DateTime> Off;         // none while the session has not been logged off
+    std::optional<QByteArrayView> Memo;  // none when the row holds no description
 };
 
 // The sessions of chosen projects that begin within a period, its end day included (from the start
@@ -39,6 +48,8 @@ class SessionsInPeriod {
     // none. Raises StoreError, also when the temporary file cannot be written or read back; a read
     // that failed is made again from the start at the next visit.
     void ForEach(qint64 projectNo, const std::function<void(const ReportSession&)>& visit);
+    // The same, the description left as stored: for a writer of UTF-8, which need not decode it.
+    void ForEachStored(qint64 projectNo, const std::function<void(const StoredSession&)>& visit);
 
     // Sessions kept, and how many runs went to the temporary file (0 when all stayed in memory).
     qint64 Count();

@@ -33,6 +33,12 @@ constexpr RuleText kCheckTexts[] = {
     {"MemoNotEmpty", "A session description cannot be empty; store a single blank instead."},
 };
 
+// The rules a writing connection adds for names that differ only in case (db/NameRules).
+constexpr RuleText kTriggerTexts[] = {
+    {"ClientNameInAnyCase", "There is already a client with this name."},
+    {"ProjectTitleInAnyCase", "There is already a project with this title."},
+};
+
 template <std::size_t N>
 QString RuleMessage(const RuleText (&rules)[N], const QString& detail) {
     for (const RuleText& rule : rules) {
@@ -55,6 +61,9 @@ QString ConstraintText(int extended, const QString& detail) {
             break;
         case SQLITE_CONSTRAINT_CHECK:
             text = RuleMessage(kCheckTexts, detail);
+            break;
+        case SQLITE_CONSTRAINT_TRIGGER:
+            text = RuleMessage(kTriggerTexts, detail);
             break;
         default:
             break;

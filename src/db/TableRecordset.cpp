@@ -78,6 +78,10 @@ QString TableRecordset::Sql(Query query) const {
             return head + QStringLiteral("WHERE %1 IS NULL ORDER BY %2 DESC LIMIT 1").arg(k, c);
         case Query::Seek:
             return head + QStringLiteral("WHERE %1 = ?1 ORDER BY %2 LIMIT 1").arg(k, c);
+        case Query::SeekSameName:
+            return head +
+                   QStringLiteral("WHERE horolan_name_key(%1) = horolan_name_key(?1) ORDER BY %1, %2 LIMIT 1")
+                       .arg(k, c);
     }
     return QString();
 }
@@ -187,7 +191,10 @@ void TableRecordset::Seek(const Value& key) {
     } catch (const StoreError&) {
         stored = Value();  // a key of the wrong kind matches nothing
     }
-    const bool found = !stored.IsNull() && Fetch(Query::Seek, stored, 0);
+    bool found = !stored.IsNull() && Fetch(Query::Seek, stored, 0);
+    if (!found && !stored.IsNull() && field.Type == FieldType::Text) {
+        found = Fetch(Query::SeekSameName, stored, 0);  // the same name in another case or script
+    }
     noMatch_ = !found;
     if (found) {
         SetEdges(false, false);

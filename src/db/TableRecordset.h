@@ -16,7 +16,8 @@ class TableRecordset final : public Recordset {
     // Chooses the index that orders the rows and that Seek looks in; the current row stays current.
     void SetIndex(const QString& name);
     // Makes current the first row whose key in the current index equals key; otherwise NoMatch is
-    // true and there is no current row.
+    // true and there is no current row. A name (a text key) with no row of exactly that spelling
+    // finds the first row that is one name with it (db/NameRules).
     void Seek(const Value& key);
 
     void MoveFirst() override;
@@ -37,7 +38,8 @@ class TableRecordset final : public Recordset {
         PreviousNull,
         FirstNonNull,
         LastNull,
-        Seek
+        Seek,
+        SeekSameName
     };
     bool OnCounter() const;
     QString Sql(Query query) const;
@@ -47,7 +49,7 @@ class TableRecordset final : public Recordset {
     void MoveTo(bool found, bool forward);
     void MoveToEnd(Query query);  // the first or last row, or the no-row error
 
-    static constexpr int kQueryCount = static_cast<int>(Query::Seek) + 1;
+    static constexpr int kQueryCount = static_cast<int>(Query::SeekSameName) + 1;
     struct PreparedSql {
         std::string text;
         bool usesKey = false;

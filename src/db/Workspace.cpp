@@ -7,6 +7,7 @@
 
 #include "db/DatabaseHeader.h"
 #include "db/FileSync.h"
+#include "db/NameRules.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
 
@@ -69,6 +70,7 @@ sqlite3* OpenHandle(const QString& path, int flags) {
         throw SqliteError(extended, detail);
     }
     sqlite3_extended_result_codes(db, 1);
+    RegisterNameKey(db);
     // A second program waits this long for the lock before it is told the file is in use.
     sqlite3_busy_timeout(db, 200);
     return db;
@@ -125,6 +127,7 @@ std::unique_ptr<Database> Workspace::CreateDatabase(const QString& path) {
         sqlite3_exec(conn->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    GuardNamesInAnyCase(*conn);
     return std::make_unique<Database>(conn);
 }
 
@@ -176,6 +179,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     // written, so a read-only place is refused here rather than at the first keystroke.
     const qint64 version = PragmaNumber(*conn, "PRAGMA user_version");
     conn->Exec(QStringLiteral("PRAGMA user_version = %1").arg(version).toUtf8().constData());
+    GuardNamesInAnyCase(*conn);
     return std::make_unique<Database>(conn);
 }
 

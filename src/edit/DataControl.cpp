@@ -122,11 +122,12 @@ qint64 DataControl::RecordCount() const {
     return count;
 }
 
-void DataControl::Bind(QLineEdit* box, const QString& field, DisplayForm form) {
+void DataControl::Bind(QLineEdit* box, const QString& field, DisplayForm form, KeptForm kept) {
     Binding binding;
     binding.Line = box;
     binding.Field = field;
     binding.Form = std::move(form);
+    binding.Kept = std::move(kept);
     bindings_.push_back(std::move(binding));
 }
 
@@ -148,6 +149,10 @@ void DataControl::SetCaption(const QString& caption) {
 
 QString DataControl::TextOf(const Binding& binding) const {
     return binding.Line != nullptr ? binding.Line->text() : binding.Text->toPlainText();
+}
+
+QString DataControl::KeptTextOf(const Binding& binding) const {
+    return binding.Kept ? binding.Kept(TextOf(binding)) : TextOf(binding);
 }
 
 bool DataControl::IsEditable(const Binding& binding) const {
@@ -184,7 +189,7 @@ void DataControl::UpdateRecord() {
         recordset_->Edit();
         for (const Binding& binding : bindings_) {
             if (IsEditable(binding) && TextOf(binding) != binding.Shown) {
-                recordset_->SetField(binding.Field, TextOf(binding));
+                recordset_->SetField(binding.Field, KeptTextOf(binding));
             }
         }
         recordset_->Update();
@@ -193,7 +198,11 @@ void DataControl::UpdateRecord() {
         throw;
     }
     for (Binding& binding : bindings_) {
-        binding.Shown = TextOf(binding);
+        if (IsEditable(binding) && TextOf(binding) != binding.Shown) {
+            SetText(binding, KeptTextOf(binding));  // the box shows what was kept
+        } else {
+            binding.Shown = TextOf(binding);
+        }
     }
     if (Written) {
         Written();

@@ -33,8 +33,9 @@ class DataControl : public QFrame {
         Delete = 7,
         Unload = 11,
     };
-    // How a field's value is shown in its box.
+    // How a field's value is shown in its box, and how a text typed there is kept in the field.
     using DisplayForm = std::function<QString(const Value&)>;
+    using KeptForm = std::function<QString(const QString&)>;
 
     explicit DataControl(QWidget* parent = nullptr);
 
@@ -44,7 +45,7 @@ class DataControl : public QFrame {
     // The number of rows, 0 when there is no recordset or it cannot be read.
     qint64 RecordCount() const;
 
-    void Bind(QLineEdit* box, const QString& field, DisplayForm form = {});
+    void Bind(QLineEdit* box, const QString& field, DisplayForm form = {}, KeptForm kept = {});
     void Bind(QPlainTextEdit* box, const QString& field, DisplayForm form = {});
 
     QString Caption() const;
@@ -86,9 +87,11 @@ class DataControl : public QFrame {
         QPlainTextEdit* Text = nullptr;
         QString Field;
         DisplayForm Form;
+        KeptForm Kept;
         QString Shown;  // the text last loaded from the row
     };
     QString TextOf(const Binding& binding) const;
+    QString KeptTextOf(const Binding& binding) const;
     bool IsEditable(const Binding& binding) const;
     void SetText(Binding& binding, const QString& text);
     void PaintIcons();

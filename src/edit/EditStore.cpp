@@ -71,7 +71,14 @@ std::optional<QString> ClientName(Database& db, qint64 clientNo) {
 }
 
 std::optional<qint64> ClientNumber(Database& db, const QString& name) {
-    return OneKey(db, QStringLiteral("SELECT ClientNo FROM Clients WHERE Client = ?1"), name);
+    if (const auto found =
+            OneKey(db, QStringLiteral("SELECT ClientNo FROM Clients WHERE Client = ?1"), name)) {
+        return found;
+    }
+    return OneKey(db,
+                  QStringLiteral("SELECT ClientNo FROM Clients WHERE horolan_name_key(Client) = "
+                                 "horolan_name_key(?1) ORDER BY ClientNo LIMIT 1"),
+                  name);
 }
 
 std::optional<QString> ProjectTitle(Database& db, qint64 projectNo) {
@@ -79,7 +86,14 @@ std::optional<QString> ProjectTitle(Database& db, qint64 projectNo) {
 }
 
 std::optional<qint64> ProjectNumber(Database& db, const QString& title) {
-    return OneKey(db, QStringLiteral("SELECT ProjectNo FROM Projects WHERE ProjTitle = ?1"), title);
+    if (const auto found =
+            OneKey(db, QStringLiteral("SELECT ProjectNo FROM Projects WHERE ProjTitle = ?1"), title)) {
+        return found;
+    }
+    return OneKey(db,
+                  QStringLiteral("SELECT ProjectNo FROM Projects WHERE horolan_name_key(ProjTitle) = "
+                                 "horolan_name_key(?1) ORDER BY ProjectNo LIMIT 1"),
+                  title);
 }
 
 bool ProjectHasSessions(Database& db, qint64 projectNo) {

@@ -25,9 +25,10 @@ std::vector<ProjectEntry> ProjectsByNumber(Database& db);
 QStringList TitlesInTitleOrder(Database& db);
 
 std::optional<QString> ClientName(Database& db, qint64 clientNo);
-std::optional<qint64> ClientNumber(Database& db, const QString& name);  // without regard to case
+// By name: the row spelt so, else the first that is one name with it (db/NameRules).
+std::optional<qint64> ClientNumber(Database& db, const QString& name);
 std::optional<QString> ProjectTitle(Database& db, qint64 projectNo);
-std::optional<qint64> ProjectNumber(Database& db, const QString& title);  // without regard to case
+std::optional<qint64> ProjectNumber(Database& db, const QString& title);
 bool ProjectHasSessions(Database& db, qint64 projectNo);
 // The project a session belongs to; nothing when the session is gone or has none.
 std::optional<qint64> SessionProject(Database& db, qint64 sessionNo);

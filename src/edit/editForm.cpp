@@ -17,6 +17,7 @@
 #include "app/PickList.h"
 #include "core/DateFormat.h"
 #include "db/Dynaset.h"
+#include "db/NameRules.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
 #include "edit/EditStore.h"
@@ -157,8 +158,9 @@ void editForm::BuildControls() {
     // The tab page lies under every control.
     TabPage->lower();
 
-    DataClient->Bind(ClientEditText, QStringLiteral("Client"));
-    DataProject->Bind(ProjectEditText, QStringLiteral("ProjTitle"));
+    // A renamed client or project loses the blanks typed around its name, as a new one does.
+    DataClient->Bind(ClientEditText, QStringLiteral("Client"), {}, NameAsKept);
+    DataProject->Bind(ProjectEditText, QStringLiteral("ProjTitle"), {}, NameAsKept);
     DataSession->Bind(DateOn, QStringLiteral("DateOn"), DateForm);
     DataSession->Bind(DateOff, QStringLiteral("DateOff"), DateForm);
     DataSession->Bind(Description, QStringLiteral("Memo"));

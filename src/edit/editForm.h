@@ -110,6 +110,13 @@ class editForm : public QWidget {
     void DeleteCurrentRecord_Click(int Index);
     bool CurrentClientIsPlaceholder();
     void TellAlteration(const StoreError& error, const QString& title);
+    void TellPlaceholderKeepsItsName(const QString& title);
+    // One Add: the text offered in the prompt and last typed, and why the store refused it.
+    struct AddAttempt {
+        QString Typed;
+        QString Why;
+    };
+    int AddRecord(DataControl* obj, int iKey, AddAttempt& attempt);
 
     // The session list.
     void SessionProjectList_Click();

@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "core/Dialogs.h"
+#include "db/NameRules.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
@@ -17,7 +18,7 @@ namespace {
 const QString DeleteRecordTitle = QStringLiteral("Delete Record");
 
 bool IsNoClient(const QString& name) {
-    return name.compare(kNoClient, Qt::CaseInsensitive) == 0;
+    return SameName(name, kNoClient);
 }
 
 }  // namespace
@@ -37,12 +38,20 @@ bool editForm::CurrentClientIsPlaceholder() {
     return placeholder;
 }
 
+// Typing over "No Client" changes nothing; the user is told rather than losing the text unseen.
+void editForm::TellPlaceholderKeepsItsName(const QString& title) {
+    context_.Dialog.MsgBox(tr("\"No Client\" keeps its name: it holds the projects that have no client "
+                              "of their own."),
+                           title, MsgIcon::Exclamation, MsgButtons::OK);
+}
+
 void editForm::DataClient_BeforeMove(DataControl::Action, bool& save) {
     if (state_.SuppressEditEvents || !save) {
         return;
     }
     if (CurrentClientIsPlaceholder()) {
         save = false;  // the placeholder keeps its name
+        TellPlaceholderKeepsItsName(QStringLiteral("Database Alteration"));
         return;
     }
     if (context_.Dialog.MsgBox(QStringLiteral("Client has been altered. Save the changes?"),
@@ -138,7 +147,23 @@ void editForm::NameBox_Enter(DataControl* obj) {
                                MsgButtons::YesNo) != MsgResult::Yes) {
         return;
     }
+    if (obj->GetRecordset() == nullptr || !obj->GetRecordset()->HasCurrent()) {
+        // An empty table has no row to save the text in; it stays in the box for Add Record.
+        const QLineEdit* box = obj == DataClient ? ClientEditText : ProjectEditText;
+        if (!box->text().isEmpty()) {
+            context_.Dialog.MsgBox(obj == DataClient
+                                       ? tr("The client table has no record to save this name "
+                                            "in. Click Add Record to add it as a new client.")
+                                       : tr("The project table has no record to save this title "
+                                            "in. Click Add Record to add it as a new project."),
+                                   QStringLiteral("Data Update"), MsgIcon::Exclamation, MsgButtons::OK);
+        }
+        return;
+    }
     if (obj == DataClient && CurrentClientIsPlaceholder()) {
+        if (obj->BoundTextChanged()) {
+            TellPlaceholderKeepsItsName(QStringLiteral("Data Update"));
+        }
         obj->UpdateControls();  // the placeholder keeps its name
         return;
     }
@@ -186,13 +211,24 @@ void editForm::AddNewRecord_Click(int Index) {
     if (!navigator->SettlePending(DataControl::AddNew)) {
         return;
     }
-    const int r = AddRecord(navigator, Index);
-    if (r == -1) {
-        context_.Dialog.MsgBox(Index == 0 ? QStringLiteral("New Client record could not be added")
-                                          : QStringLiteral("New Project record could not be added"),
-                               QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK);
+    // A text typed into the name box of an empty table is offered as the new name.
+    AddAttempt attempt;
+    if (navigator->RecordCount() == 0) {
+        attempt.Typed = (Index == 0 ? ClientEditText : ProjectEditText)->text();
+    }
+    // A refusal says why and asks again with the text as typed, until it is stored or given up.
+    int r = AddRecord(navigator, Index, attempt);
+    while (r == -1) {
+        QString text = Index == 0 ? QStringLiteral("New Client record could not be added")
+                                  : QStringLiteral("New Project record could not be added");
+        if (!attempt.Why.isEmpty()) {
+            text += u'\n' + attempt.Why;
+        }
+        context_.Dialog.MsgBox(text, QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK);
         navigator->UpdateControls();
-    } else if (r > 0 && Index == 0) {
+        r = AddRecord(navigator, Index, attempt);
+    }
+    if (r > 0 && Index == 0) {
         UpdateClientDB1List();
         state_.ClientPosition = r;
         DataClient->UpdateControls();
@@ -207,6 +243,11 @@ void editForm::AddNewRecord_Click(int Index) {
 }
 
 int editForm::AddRecord(DataControl* obj, int iKey) {
+    AddAttempt attempt;
+    return AddRecord(obj, iKey, attempt);
+}
+
+int editForm::AddRecord(DataControl* obj, int iKey, AddAttempt& attempt) {
     const bool kept = state_.SuppressEditEvents;
     state_.SuppressEditEvents = true;
     const bool client = iKey == 0;
@@ -215,19 +256,22 @@ int editForm::AddRecord(DataControl* obj, int iKey) {
     const std::optional<QString> answer = context_.Dialog.InputBox(
         client ? QStringLiteral("Enter Client Name") : QStringLiteral("Enter Project Title"),
         client ? QStringLiteral("Add New Client to Database") : QStringLiteral("Add New Project to Database"),
-        QString());
-    if (!answer || answer->trimmed().isEmpty()) {
+        attempt.Typed);
+    if (!answer || answer->isEmpty()) {
         state_.SuppressEditEvents = kept;
         return -2;
     }
+    attempt.Typed = *answer;
+    attempt.Why.clear();
     int result = -1;
     if (rs != nullptr && state_.CurrentDb && obj->GetRecordset() == rs) {
         Database& db = *state_.CurrentDb;
-        // Stored exactly as typed; on failure the row that was current stays current.
+        // Stored without the blanks around it, so a name of blanks is no name, as it is when renamed;
+        // on failure the row that was current stays current.
         try {
             const qint64 noClient = client ? 0 : EditStore::EnsureNoClient(db);
             rs->AddNew();
-            rs->SetField(field, *answer);
+            rs->SetField(field, NameAsKept(*answer));
             if (!client) {
                 rs->SetField(QStringLiteral("ProjClient"), noClient);
             }
@@ -235,8 +279,9 @@ int editForm::AddRecord(DataControl* obj, int iKey) {
             const qint64 key = rs->LastModified();
             rs->MoveToBookmark(key);
             result = static_cast<int>(EditStore::PositionOf(db, rs->Name(), key));
-        } catch (const StoreError&) {
+        } catch (const StoreError& error) {
             PassOver([&] { rs->CancelUpdate(); });
+            attempt.Why = error.Message();
             result = -1;
         }
     }
@@ -287,13 +332,23 @@ void editForm::DeleteCurrentRecord_Click(int Index) {
             return;
         }
     } else {
-        PassOver([&] { hasSessions = EditStore::ProjectHasSessions(db, orig); });
+        // Not knowing whether the project has sessions, it cannot be deleted without leaving them
+        // pointing at nothing.
+        try {
+            hasSessions = EditStore::ProjectHasSessions(db, orig);
+        } catch (const StoreError& error) {
+            dialogs.MsgBox(QStringLiteral("Unable to delete record") + u'\n' + error.Message(),
+                           DeleteRecordTitle, MsgIcon::Exclamation, MsgButtons::OK);
+            return;
+        }
         if (hasSessions) {
-            deleteSessions =
-                dialogs.MsgBox(
-                    QStringLiteral("Do you want to delete the sessions allocated to this project?"),
-                    QStringLiteral("Horolan Delete Project"), MsgIcon::Exclamation,
-                    MsgButtons::YesNo) == MsgResult::Yes;
+            const MsgResult answer = dialogs.MsgBox(
+                QStringLiteral("Do you want to delete the sessions allocated to this project?"),
+                QStringLiteral("Horolan Delete Project"), MsgIcon::Exclamation, MsgButtons::YesNo);
+            if (answer != MsgResult::Yes && answer != MsgResult::No) {
+                return;  // Escape or the close box: the user backs out of the whole deletion
+            }
+            deleteSessions = answer == MsgResult::Yes;
         }
     }
     state_.SuppressEditEvents = true;
@@ -319,9 +374,9 @@ void editForm::DeleteCurrentRecord_Click(int Index) {
             }
         }
         change.Commit();
-    } catch (const StoreError&) {
-        dialogs.MsgBox(QStringLiteral("Unable to delete record"), DeleteRecordTitle, MsgIcon::Exclamation,
-                       MsgButtons::OK);
+    } catch (const StoreError& error) {
+        dialogs.MsgBox(QStringLiteral("Unable to delete record") + u'\n' + error.Message(), DeleteRecordTitle,
+                       MsgIcon::Exclamation, MsgButtons::OK);
         state_.SuppressEditEvents = false;
         return;
     }
@@ -332,7 +387,11 @@ void editForm::DeleteCurrentRecord_Click(int Index) {
             position = static_cast<qint32>(EditStore::PositionOf(db, table, *neighbour));
         });
     } else {
-        PassOver([&] { rs->MoveFirst(); });  // the table is empty: no row is current
+        // The only row is gone; the placeholder made for its sessions may now be the one row left.
+        PassOver([&] {
+            rs->MoveFirst();  // raises on an empty table: no row is current
+            position = static_cast<qint32>(EditStore::PositionOf(db, table, rs->GetBookmark()));
+        });
     }
     navigator->UpdateControls();
     if (client) {

@@ -1,6 +1,12 @@
 #include "report/ReportExport.h"
 
 #include <QSaveFile>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "app/AppState.h"
 #include "core/DateFormat.h"
@@ -40,16 +46,95 @@ QString Quoted(const QString& field) {
     return text;
 }
 
-// AfterSeparator appended in place: the export writes one for every session.
-void AppendAfterSeparator(QString& line, const QString& field) {
-    if (NeedsQuotes(field)) {
-        line += u',';
-        AppendQuoted(line, field);
-    } else {
-        line += QStringLiteral(", ");
-        line += field;
-    }
+// The same rules on UTF-8: the four characters are single bytes there, and no byte of a longer
+// character is one of them. Each is looked for with memchr, which takes many bytes a step: four
+// such passes over a description cost less than one of ours a byte at a time.
+bool NeedsQuotes(std::string_view field) {
+    return field.find(',') != std::string_view::npos || field.find('"') != std::string_view::npos ||
+           field.find('\r') != std::string_view::npos || field.find('\n') != std::string_view::npos;
 }
+
+void AppendAfterSeparator(std::string& line, std::string_view field) {
+    if (!NeedsQuotes(field)) {
+        line += ", ";
+        line += field;
+        return;
+    }
+    line += ",\"";
+    std::size_t from = 0;
+    for (std::size_t quote = field.find('"'); quote != std::string_view::npos;
+         quote = field.find('"', from)) {
+        line += field.substr(from, quote + 1 - from);
+        line += '"';
+        from = quote + 1;
+    }
+    line += field.substr(from);
+    line += '"';
+}
+
+std::string_view View(QByteArrayView bytes) {
+    return {bytes.data(), static_cast<std::size_t>(bytes.size())};
+}
+
+// A description as the file holds it: its stored bytes read as text, then written as UTF-8.
+// Well-formed UTF-8 that does not begin with a byte-order mark comes back unchanged, so it is
+// copied; anything else takes the long way through `scratch` (bytes that are not UTF-8 become
+// U+FFFD, a leading mark is dropped).
+std::string_view MemoText(QByteArrayView stored, QByteArray& scratch) {
+    if (stored.isValidUtf8() && !stored.startsWith("\xEF\xBB\xBF")) {
+        return View(stored);
+    }
+    scratch = QString::fromUtf8(stored).toUtf8();
+    return View(scratch);
+}
+
+// The time of day as the report writes it ("HH:mm"), in ASCII.
+void AppendShortTime(std::string& line, DateTime value) {
+    const int hour = value.Hour();
+    const int minute = value.Minute();
+    const char digits[5] = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+                            static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
+    line.append(digits, 5);
+}
+
+// The user's short date of each day as UTF-8, made once a day: a long export repeats each day
+// many times, and in no order from one project to the next. Days of the period are found by
+// their place in it; others (a log-off after its end, a period of centuries) are looked up.
+class DayTexts {
+  public:
+    DayTexts(const QLocale& locale, DateTime firstDay, DateTime lastDay)
+        : locale_(locale), first_(firstDay.SerialDay()) {
+        const qint64 days = lastDay.SerialDay() - first_ + 1;
+        placed_.resize(static_cast<std::size_t>(std::clamp<qint64>(days, 0, MaxPlaced)));
+    }
+
+    const std::string& Of(DateTime value) {
+        const qint64 day = value.SerialDay();
+        const qint64 place = day - first_;
+        if (place >= 0 && place < static_cast<qint64>(placed_.size())) {
+            std::optional<std::string>& text = placed_[static_cast<std::size_t>(place)];
+            if (!text) {
+                text = Made(value);
+            }
+            return *text;
+        }
+        auto found = others_.find(day);
+        if (found == others_.end()) {
+            found = others_.emplace(day, Made(value)).first;
+        }
+        return found->second;
+    }
+
+  private:
+    static constexpr qint64 MaxPlaced = qint64{1} << 15;  // 89 years, 1.3 MB at most
+
+    std::string Made(DateTime value) const { return ShortDateText(value, locale_).toStdString(); }
+
+    const QLocale& locale_;
+    qint64 first_;
+    std::vector<std::optional<std::string>> placed_;
+    std::unordered_map<qint64, std::string> others_;
+};
 
 }  // namespace
 
@@ -61,59 +146,69 @@ QString FirstField(const QString& field) {
     return NeedsQuotes(field) ? Quoted(field) : field;
 }
 
-void WriteLines(AppState& state, const QLocale& locale, const std::function<void(const QString&)>& out) {
+void WriteUtf8Lines(AppState& state, const QLocale& locale, const std::function<void(QByteArrayView)>& out) {
     ReportDates dates(locale);
-    out(QStringLiteral("Horolan Report from Database ") + state.CurrentDatabase);
-    out(QStringLiteral("For the period ") + dates.ShortDate(state.ReportStartDate) + QStringLiteral(" to ") +
-        dates.ShortDate(state.ReportEndDate));
-    out(QStringLiteral(
-        "Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time"));
+    out((QStringLiteral("Horolan Report from Database ") + state.CurrentDatabase).toUtf8());
+    out((QStringLiteral("For the period ") + dates.ShortDate(state.ReportStartDate) + QStringLiteral(" to ") +
+         dates.ShortDate(state.ReportEndDate))
+            .toUtf8());
+    out("Project, Client, Memo, Logon Date, Logon Time, Logoff Date, Logoff Time, Elapsed Time");
 
     SessionsInPeriod sessions = ReportPeriodSessions(state);
+    DayTexts days(locale, state.ReportStartDate, state.ReportEndDate);
     qint64 periodMinutes = 0;
-    QString line;
+    std::string line;
     line.reserve(256);
-    const QString noMemo;
+    QByteArray memoScratch;
     for (qint16 k = 0; k <= state.SelectedProjectCount; ++k) {
         const qint64 projectNo = state.SelectedProjects.at(static_cast<std::size_t>(k));
         const std::optional<ReportProject> project = FindReportProject(state, projectNo);
         if (!project) {
             continue;
         }
-        out(FirstField(project->Title) + AfterSeparator(project->Client));
+        out((FirstField(project->Title) + AfterSeparator(project->Client)).toUtf8());
         qint64 projectMinutes = 0;
         bool any = false;
-        sessions.ForEach(projectNo, [&](const ReportSession& session) {
+        // An export of every session writes hundreds of thousands of lines: each is made as UTF-8
+        // straight from the stored bytes, in a std::string (its appends cost a copy and little
+        // else) that keeps the room the longest line so far needed.
+        sessions.ForEachStored(projectNo, [&](const StoredSession& session) {
             any = true;
-            const qint64 minutes = SessionMinutes(session);
+            const qint64 minutes = SessionMinutes(session.On, session.Off);
             projectMinutes += minutes;
-            line.resize(0);  // keeps the room the longest line so far needed
-            line += QStringLiteral(" , ");
-            AppendAfterSeparator(line, session.Memo ? *session.Memo : noMemo);
-            line += QStringLiteral(", ");
-            dates.AppendShortDate(line, session.On);
-            line += QStringLiteral(", ");
-            ReportDates::AppendShortTime(line, session.On);
-            line += QStringLiteral(", ");
+            line.clear();  // keeps its room
+            line += " , ";
+            AppendAfterSeparator(line,
+                                 session.Memo ? MemoText(*session.Memo, memoScratch) : std::string_view());
+            line += ", ";
+            line += days.Of(session.On);
+            line += ", ";
+            AppendShortTime(line, session.On);
+            line += ", ";
             if (session.Off) {
-                dates.AppendShortDate(line, *session.Off);
-                line += QStringLiteral(", ");
-                ReportDates::AppendShortTime(line, *session.Off);
+                line += days.Of(*session.Off);
+                line += ", ";
+                AppendShortTime(line, *session.Off);
             } else {
-                line += QStringLiteral(", ");
+                line += ", ";
             }
-            line += QStringLiteral(", ");
+            line += ", ";
             AppendHoursAndMinutes(line, minutes);
-            out(line);
+            out(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
         });
         if (!any) {
-            out(QStringLiteral("No sessions in this period for this project"));
+            out("No sessions in this period for this project");
             continue;
         }
         periodMinutes += projectMinutes;
-        out(QStringLiteral(" , , , , , , Total for project, ") + HoursAndMinutes(projectMinutes));
+        out((QStringLiteral(" , , , , , , Total for project, ") + HoursAndMinutes(projectMinutes)).toUtf8());
     }
-    out(QStringLiteral(" , , , , , , Total for billing period, ") + HoursAndMinutes(periodMinutes, u"0#"));
+    out((QStringLiteral(" , , , , , , Total for billing period, ") + HoursAndMinutes(periodMinutes, u"0#"))
+            .toUtf8());
+}
+
+void WriteLines(AppState& state, const QLocale& locale, const std::function<void(const QString&)>& out) {
+    WriteUtf8Lines(state, locale, [&](QByteArrayView line) { out(QString::fromUtf8(line)); });
 }
 
 bool Save(AppState& state, const QString& path, const QLocale& locale, QString& reason) {
@@ -124,19 +219,23 @@ bool Save(AppState& state, const QString& path, const QLocale& locale, QString& 
     }
     // Lines are gathered in a buffer and written in large pieces: the export of a long period is
     // streamed, never held whole.
-    QByteArray buffer;
-    constexpr qsizetype Chunk = 1 << 20;
+    std::string buffer;
+    constexpr std::size_t Chunk = 1 << 20;
     buffer.reserve(Chunk + 4096);
     bool written = true;
-    WriteLines(state, locale, [&](const QString& line) {
-        buffer += line.toUtf8();
+    const auto write = [&] {
+        const auto bytes = static_cast<qint64>(buffer.size());
+        written = written && file.write(buffer.data(), bytes) == bytes;
+        buffer.clear();
+    };
+    WriteUtf8Lines(state, locale, [&](QByteArrayView line) {
+        buffer.append(line.data(), static_cast<std::size_t>(line.size()));
         buffer += "\r\n";
         if (buffer.size() >= Chunk) {
-            written = written && file.write(buffer) == buffer.size();
-            buffer.clear();
+            write();
         }
     });
-    written = written && file.write(buffer) == buffer.size();
+    write();
     if (!written || !file.commit()) {
         reason = file.errorString();
         file.cancelWriting();

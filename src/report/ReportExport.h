@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QLocale>
 #include <QString>
 #include <functional>
@@ -17,8 +18,10 @@ QString AfterSeparator(const QString& field);
 // The same for the first field of a line.
 QString FirstField(const QString& field);
 
-// Emits every line of the export for the state's choice of projects and period, without line ends.
-// Raises StoreError.
+// Emits every line of the export for the state's choice of projects and period, as UTF-8 without
+// line ends; each line is valid only during the call. Raises StoreError.
+void WriteUtf8Lines(AppState& state, const QLocale& locale, const std::function<void(QByteArrayView)>& out);
+// The same lines as text.
 void WriteLines(AppState& state, const QLocale& locale, const std::function<void(const QString&)>& out);
 
 // Writes the export to the file at path, UTF-8 with CRLF line ends, replacing it only once every

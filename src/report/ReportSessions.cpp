@@ -1,5 +1,7 @@
 #include "report/ReportSessions.h"
 
+#include <iterator>
+
 #include "app/AppState.h"
 #include "core/DateFormat.h"
 #include "core/ElapsedTime.h"
@@ -35,41 +37,54 @@ SessionsInPeriod ReportPeriodSessions(AppState& state) {
     return SessionsInPeriod(*state.CurrentDb, projects, state.ReportStartDate, state.ReportEndDate);
 }
 
-qint64 SessionMinutes(const ReportSession& session) {
-    if (!session.Off || *session.Off < session.On) {
+qint64 SessionMinutes(DateTime on, std::optional<DateTime> off) {
+    if (!off || *off < on) {
         return 0;
     }
-    const ElapsedSpan span = SplitElapsed(session.On, *session.Off);
+    const ElapsedSpan span = SplitElapsed(on, *off);
     return span.Hours * 60 + span.Minutes;
 }
 
-QString HoursAndMinutes(qint64 minutes, QStringView minutePattern) {
-    QString text;
-    AppendHoursAndMinutes(text, minutes, minutePattern);
-    return text;
-}
+namespace {
 
-void AppendHoursAndMinutes(QString& text, qint64 minutes, QStringView minutePattern) {
-    if (minutes < 0 || (minutePattern != u"00" && minutePattern != u"0#")) {
-        text += FormatNumber(static_cast<double>(minutes / 60), u"#0") + u':' +
-                FormatNumber(static_cast<double>(minutes % 60), minutePattern);
-        return;
-    }
-    // The report's own patterns, written without a detour: hours of at least one digit, minutes of
-    // two (both "00" and "0#" show 5 as "05").
-    char16_t digits[24];
-    char16_t* end = digits + sizeof digits / sizeof *digits;
-    char16_t* at = end;
+// The report's own patterns written without a detour, ending at `end`: hours of at least one
+// digit, a colon and minutes of two (both "00" and "0#" show 5 as "05"). Gives where they begin.
+char* WriteHoursAndMinutes(qint64 minutes, char* end) {
+    char* at = end;
     const qint64 remainder = minutes % 60;
-    *--at = static_cast<char16_t>(u'0' + remainder % 10);
-    *--at = static_cast<char16_t>(u'0' + remainder / 10);
-    *--at = u':';
+    *--at = static_cast<char>('0' + remainder % 10);
+    *--at = static_cast<char>('0' + remainder / 10);
+    *--at = ':';
     qint64 hours = minutes / 60;
     do {
-        *--at = static_cast<char16_t>(u'0' + hours % 10);
+        *--at = static_cast<char>('0' + hours % 10);
         hours /= 10;
     } while (hours > 0);
-    text.append(reinterpret_cast<const QChar*>(at), end - at);
+    return at;
+}
+
+constexpr int HoursAndMinutesRoom = 24;  // 19 digits of hours at most, the colon and two digits
+
+}  // namespace
+
+QString HoursAndMinutes(qint64 minutes, QStringView minutePattern) {
+    if (minutes < 0 || (minutePattern != u"00" && minutePattern != u"0#")) {
+        return FormatNumber(static_cast<double>(minutes / 60), u"#0") + u':' +
+               FormatNumber(static_cast<double>(minutes % 60), minutePattern);
+    }
+    char digits[HoursAndMinutesRoom];
+    const char* begin = WriteHoursAndMinutes(minutes, std::end(digits));
+    return QString::fromLatin1(begin, std::end(digits) - begin);
+}
+
+void AppendHoursAndMinutes(std::string& utf8, qint64 minutes) {
+    if (minutes < 0) {
+        utf8 += HoursAndMinutes(minutes).toStdString();
+        return;
+    }
+    char digits[HoursAndMinutesRoom];
+    const char* begin = WriteHoursAndMinutes(minutes, std::end(digits));
+    utf8.append(begin, std::end(digits) - begin);
 }
 
 const QString& ReportDates::Day(DateTime value) {
@@ -87,15 +102,9 @@ const QString& ReportDates::Day(DateTime value) {
 }
 
 QString ReportDates::ShortTime(DateTime value) {
-    QString text;
-    AppendShortTime(text, value);
-    return text;
-}
-
-void ReportDates::AppendShortTime(QString& text, DateTime value) {
     const int hour = value.Hour();
     const int minute = value.Minute();
     const QChar digits[5] = {QChar(u'0' + hour / 10), QChar(u'0' + hour % 10), u':',
                              QChar(u'0' + minute / 10), QChar(u'0' + minute % 10)};
-    text.append(digits, 5);
+    return QString(digits, 5);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "core/DateTime.h"
 #include "db/SessionsInPeriod.h"
@@ -29,22 +30,23 @@ SessionsInPeriod ReportPeriodSessions(AppState& state);
 
 // The session's elapsed time in whole minutes, a remainder of more than 30 seconds counting as a
 // minute more. A session not logged off, or one whose log-off lies before its log-on, counts 0.
-qint64 SessionMinutes(const ReportSession& session);
+qint64 SessionMinutes(DateTime on, std::optional<DateTime> off);
+inline qint64 SessionMinutes(const ReportSession& session) {
+    return SessionMinutes(session.On, session.Off);
+}
 
 // Minutes as hours "#0", a colon and minutes in the given pattern ("00", or "0#" for the period).
 QString HoursAndMinutes(qint64 minutes, QStringView minutePattern = u"00");
-// The same, appended to `text`: a long export writes one for every session.
-void AppendHoursAndMinutes(QString& text, qint64 minutes, QStringView minutePattern = u"00");
+// HoursAndMinutes(minutes) appended as UTF-8: the export writes one for every session.
+void AppendHoursAndMinutes(std::string& utf8, qint64 minutes);
 
 // The user's short date of a day, remembered per day (a report repeats days many times), and the
-// 24-hour short time; each also appended in place, as a long export writes them.
+// 24-hour short time.
 class ReportDates {
   public:
     explicit ReportDates(QLocale locale = QLocale::system()) : locale_(std::move(locale)) {}
     QString ShortDate(DateTime value) { return Day(value); }
-    void AppendShortDate(QString& text, DateTime value) { text += Day(value); }
     static QString ShortTime(DateTime value);
-    static void AppendShortTime(QString& text, DateTime value);
 
   private:
     // The day's text as remembered; valid until the next call.

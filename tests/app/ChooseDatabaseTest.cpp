@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QToolButton>
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
+#include "TempFolder.h"
 #include "app/PanelLabel.h"
 #include "app/SettingNames.h"
 #include "db/Workspace.h"
@@ -34,33 +36,95 @@ QStringList ClientNames(const QString& path) {
 
 }  // namespace
 
-TEST(ChooseDatabase, NewOverTheOpenDatabaseAnsweringYesReplacesItWithAnEmptyOne) {
+// New never replaces the database in use, under its own name or another that leads to it: it says
+// so and asks for a name again, starting at the one given. Nothing of the database is lost.
+TEST(ChooseDatabase, NewNeverReplacesTheDatabaseInUse) {
     MainWindowHarness h;
     const QString path = h.Path(QStringLiteral("work.mdb"));
+    const QString link = h.Path(QStringLiteral("link.mdb"));
     MakeStandardDatabase(path);
+    ASSERT_TRUE(QFile::link(path, link));
     frmMain& w = h.LoadWith(path);
-
-    h.Script.ExpectSaveFile(path).ExpectMsgBox(ExistsQuestion(path), FileExists, MsgIcon::None,
-                                               MsgButtons::YesNoCancel, MsgResult::Yes);
+    const auto refusal = [](const QString& name) {
+        return name + QStringLiteral(
+                          " is the database in use. A new database cannot take its place: choose "
+                          "another name.");
+    };
+    h.Script.ExpectSaveFile(path)
+        .ExpectMsgBox(refusal(path), FileExists, MsgIcon::Exclamation, MsgButtons::OK)
+        .ExpectSaveFile(link)
+        .ExpectMsgBox(refusal(link), FileExists, MsgIcon::Exclamation, MsgButtons::OK)
+        .ExpectSaveFile(std::nullopt);
     w.mnuFileNew->trigger();
 
-    // The save dialog was set up for a database.
-    ASSERT_FALSE(h.Script.Calls().empty());
+    // The save dialog was set up for a database, and asked again at the name given.
+    ASSERT_EQ(h.Script.Calls().size(), 5u);
     const FileDialogSetup& setup = h.Script.Calls().front().Setup;
     EXPECT_EQ(setup.Title, QStringLiteral("select name and path for new database"));
     EXPECT_EQ(setup.Filter, QStringLiteral("Database (*.mdb)|*.mdb"));
     EXPECT_EQ(setup.DefaultExt, QStringLiteral("mdb"));
     EXPECT_TRUE(setup.ConfirmOverwrite);
+    EXPECT_EQ(h.Script.Calls()[2].Setup.InitialPath, path);
+    EXPECT_EQ(h.Script.Calls()[4].Setup.InitialPath, link);
 
     EXPECT_TRUE(h.State.DatabaseOpen);
-    EXPECT_EQ(ListedProjects(w), QStringList{QStringLiteral("No Projects in Database.")});
-    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), path);
-    EXPECT_EQ(w.DataBaseFile->text(), path);
-    EXPECT_TRUE(w.comLogIn->isEnabled());
+    EXPECT_EQ(h.State.CurrentDatabase, path);
+    EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
     w.close();
-    EXPECT_EQ(ClientNames(path), QStringList{QStringLiteral("No Client")});
-    EXPECT_EQ(CountRows(path, QStringLiteral("Projects")), 0);
-    EXPECT_EQ(CountRows(path, QStringLiteral("Sessions")), 0);
+    EXPECT_EQ(CountRows(path, QStringLiteral("Projects")), 2);
+    EXPECT_EQ(CountRows(path, QStringLiteral("Sessions")), 2);
+    const QString backup = h.Path(QStringLiteral("work.bak"));
+    EXPECT_EQ(CountRows(backup, QStringLiteral("Sessions")), 2);
+}
+
+// New over another existing file puts that file in the desktop's trash, whole, and opens the new,
+// empty database; the window then names no project of the file before.
+TEST(ChooseDatabase, NewOverAnotherFileMovesItToTheTrash) {
+    MainWindowHarness h;
+    const ScopedHome home(h.Path(QStringLiteral("home")), true);
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const QString other = h.Path(QStringLiteral("other.mdb"));
+    MakeStandardDatabase(path);
+    MakeStandardDatabase(other);
+    frmMain& w = h.LoadWith(path);
+
+    h.Script.ExpectSaveFile(other).ExpectMsgBox(ExistsQuestion(other), FileExists, MsgIcon::None,
+                                                MsgButtons::YesNoCancel, MsgResult::Yes);
+    w.mnuFileNew->trigger();
+
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, other);
+    EXPECT_EQ(ListedProjects(w), QStringList{QStringLiteral("No Projects in Database.")});
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), other);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: No Current Project"));
+    EXPECT_EQ(w.projectClient->text(), QString());
+    w.close();
+    EXPECT_EQ(ClientNames(other), QStringList{QStringLiteral("No Client")});
+    const QString trashed = home.Trashed(QStringLiteral("other.mdb"));
+    ASSERT_FALSE(trashed.isEmpty());
+    EXPECT_EQ(CountRows(trashed, QStringLiteral("Sessions")), 2);
+}
+
+// Where there is no trash, the file is kept beside under a free name, and the user told which.
+TEST(ChooseDatabase, NewOverAnotherFileWithoutATrashKeepsItBeside) {
+    MainWindowHarness h;
+    const ScopedHome home(h.Path(QStringLiteral("home")), false);
+    const QString path = h.Path(QStringLiteral("work.mdb"));
+    const QString other = h.Path(QStringLiteral("other.mdb"));
+    const QString kept = h.Path(QStringLiteral("other (replaced).mdb"));
+    MakeStandardDatabase(path);
+    WriteFileBytes(other, "keep me");
+    frmMain& w = h.LoadWith(path);
+
+    h.Script.ExpectSaveFile(other)
+        .ExpectMsgBox(ExistsQuestion(other), FileExists, MsgIcon::None, MsgButtons::YesNoCancel,
+                      MsgResult::Yes)
+        .ExpectMsgBox(QStringLiteral("The file that had the name %1 is kept as %2.").arg(other, kept),
+                      FileExists, MsgIcon::Information, MsgButtons::OK);
+    w.mnuFileNew->trigger();
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, other);
+    EXPECT_EQ(ReadFileBytes(kept), QByteArray("keep me"));
 }
 
 TEST(ChooseDatabase, NewAnsweringNoAsksAgainAndCancelChangesNothing) {

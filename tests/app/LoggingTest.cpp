@@ -59,6 +59,19 @@ SessionRow ReadSessionFromFile(const QString& path, qint64 sessionNo) {
     return ReadSessionIn(*Workspace::OpenDatabase(path), sessionNo);
 }
 
+// The first column of what a query finds in the open window's database, as text.
+QStringList Column(MainWindowHarness& h, const QString& sql, const std::vector<Value>& values = {}) {
+    Statement st = h.State.CurrentDb->SharedConnection()->Prepare(sql);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        st.Bind(static_cast<int>(i + 1), values[i]);
+    }
+    QStringList found;
+    while (st.Step()) {
+        found << st.Text(0);
+    }
+    return found;
+}
+
 class Logging : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -214,16 +227,83 @@ TEST_F(Logging, TheTickShowsTheElapsedTimeAndSettlesToOnceAMinute) {
     EXPECT_EQ(w.Timer1->interval(), 60000);  // never set back
 }
 
-TEST_F(Logging, LoggingOnAgainWithinTheSameSecondTakesTheNextFreeSecond) {
-    Load();
+// Quick presses of the toggle, four within a second and again a few seconds later: no session ends
+// before it starts or starts after the moment of its press, and no two start in one second. A press
+// within the second in which the last session began goes on with that session.
+TEST_F(Logging, QuickPressesNeverMakeASessionEndBeforeItStartsOrStartLater) {
+    frmMain& w = Load();
+    const DateTime start = DateTime::FromParts(2026, 3, 2, 9, 15, 0);
+    for (int burst = 0; burst < 3; ++burst) {
+        h_.Time.Set(start + burst * 5);
+        for (int press = 0; press < 4; ++press) {
+            Toggle()->click();
+        }
+        EXPECT_FALSE(h_.State.IsLogging);
+    }
+    // One more press goes on with the last session, and a description typed now is kept with it.
+    h_.Time.Set(start + 10);
     Toggle()->click();
-    const qint64 first = LoggedSession();
+    Type(QStringLiteral("notes"));
     Toggle()->click();
     Toggle()->click();
-    const qint64 second = LoggedSession();
-    ASSERT_NE(first, second);
-    EXPECT_EQ(ReadSession(h_, second).dateOn.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 15, 1));
+    EXPECT_EQ(Description()->toPlainText(), QStringLiteral("notes"));
+    EXPECT_EQ(w.DateOn->text(), ShortDateTimeText(start + 10));
+    Toggle()->click();
+    const QStringList rows = Column(
+        h_,
+        QStringLiteral(
+            "SELECT DateOn || ' ' || ifnull(DateOff, '-') || ' ' || Memo FROM Sessions WHERE DateOn >= ?1 "
+            "ORDER BY DateOn"),
+        {Value(start.ToIso())});
+    EXPECT_EQ(rows, QStringList({QStringLiteral("2026-03-02 09:15:00 2026-03-02 09:15:00  "),
+                                 QStringLiteral("2026-03-02 09:15:05 2026-03-02 09:15:05  "),
+                                 QStringLiteral("2026-03-02 09:15:10 2026-03-02 09:15:10 notes")}));
     EXPECT_TRUE(h_.Script.Calls().empty());
+}
+
+// Another session already starting in this very second (the clock was set back) refuses the log-on
+// with a word; a second later the log-on goes ahead.
+TEST_F(Logging, ALogOnInTheSecondAnotherSessionStartsIsRefusedUntilTheNext) {
+    const DateTime taken = DateTime::FromParts(2026, 3, 2, 9, 15, 0);
+    {
+        auto db = Workspace::OpenDatabase(path_);
+        auto sessions = db->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
+        sessions->AddNew();
+        sessions->SetField(QStringLiteral("SessProj"), db_.Shed);
+        sessions->SetField(QStringLiteral("DateOn"), taken);
+        sessions->SetField(QStringLiteral("DateOff"), taken + 60);
+        sessions->SetField(QStringLiteral("Memo"), QStringLiteral("earlier"));
+        sessions->Update();
+    }
+    frmMain& w = Load();
+    h_.Script.ExpectMsgBox(
+        QStringLiteral("Another session already starts at %1. Log in again a second later.")
+            .arg(DateTimeWithSecondsText(taken)),
+        QStringLiteral("Log In"), MsgIcon::Exclamation, MsgButtons::OK);
+    Toggle()->click();
+    EXPECT_FALSE(h_.State.IsLogging);
+    EXPECT_FALSE(Toggle()->isChecked());
+    EXPECT_EQ(w.DateOn->text(), QStringLiteral("Click Log In"));
+    EXPECT_EQ(
+        Column(h_, QStringLiteral("SELECT count(*) FROM Sessions WHERE DateOn = ?1"), {Value(taken.ToIso())}),
+        QStringList({"1"}));
+    h_.Time.Advance(1);
+    Toggle()->click();
+    EXPECT_TRUE(h_.State.IsLogging);
+    EXPECT_EQ(ReadSession(h_, LoggedSession()).dateOn.ToDate(), taken + 1);
+}
+
+// A clock set back while logging: the log-off is the log-on time, never earlier.
+TEST_F(Logging, ALogOffIsNeverEarlierThanItsLogOn) {
+    frmMain& w = Load();
+    Toggle()->click();
+    const qint64 session = LoggedSession();
+    h_.Time.Advance(-300);
+    Toggle()->click();
+    const SessionRow row = ReadSession(h_, session);
+    EXPECT_EQ(row.dateOff.ToDate(), row.dateOn.ToDate());
+    EXPECT_EQ(w.TimeElapsed->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(w.DateOff->text(), ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 9, 15, 0)));
 }
 
 // A description write that fails while the user types is told by a warning inside the main window:
@@ -391,57 +471,117 @@ TEST_F(Logging, ExitAnswersAndTheCloseBoxDecideWhetherTheNextStartResumes) {
     }
 }
 
-TEST_F(Logging, AResumedSessionWhoseRowOrProjectIsGoneIsReportedAndNotResumed) {
-    const struct {
-        const char* what;
-        const char* sql;
-    } cases[] = {
-        {"row deleted", "DELETE FROM Sessions WHERE SessionNo = ?1"},
-        {"project deleted",
-         "DELETE FROM Projects WHERE ProjectNo = (SELECT SessProj FROM Sessions WHERE SessionNo = ?1)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        MainWindowHarness first;
-        const QString path = first.Path(QStringLiteral("work.mdb"));
-        MakeStandardDatabase(path);
-        first.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
-        first.LoadWith(path);
-        first.Child<QToolButton>("comLogIn")->click();
-        // The session is moved to Garden, so deleting its project leaves the remembered Shed.
-        first.Window->ProjectList->setCurrentIndex(
-            first.Window->ProjectList->findText(QStringLiteral("Garden")));
-        first.Window->projectlist_Click();
-        first.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
-        const qint64 session = first.Settings.ReadInt32(S::Operation, S::Session, 0);
-        first.State.CurrentDb->Execute(QString::fromLatin1(c.sql), {Value(session)});
-        first.Window->close();
+// A session whose row is gone cannot be resumed: told, and told again at each start. While the
+// message is up the timer ticks, and the window already shows that no session runs.
+TEST_F(Logging, AResumedSessionWhoseRowIsGoneIsReportedAndNotResumed) {
+    MainWindowHarness first;
+    const QString path = first.Path(QStringLiteral("work.mdb"));
+    MakeStandardDatabase(path);
+    first.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
+    first.LoadWith(path);
+    first.Child<QToolButton>("comLogIn")->click();
+    const qint64 session = first.Settings.ReadInt32(S::Operation, S::Session, 0);
+    first.State.CurrentDb->Execute(QStringLiteral("DELETE FROM Sessions WHERE SessionNo = ?1"),
+                                   {Value(session)});
+    first.Window->close();
 
-        MainWindowHarness next;
-        next.Settings = first.Settings;
-        next.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
-        next.Script.ExpectMsgBox(kResumeFailed, QStringLiteral("Horolan Load"), MsgIcon::Exclamation,
-                                 MsgButtons::OK);
-        frmMain& w = next.Load();
-        EXPECT_FALSE(next.State.IsLogging);
-        EXPECT_FALSE(next.Child<QToolButton>("comLogIn")->isChecked());
-        EXPECT_TRUE(next.Child<QPlainTextEdit>("SessionDescription")->isReadOnly());
-        EXPECT_EQ(w.DateOn->text(), QStringLiteral("Click Log In"));
-        EXPECT_EQ(next.Setting(S::Operation, S::Logging), QStringLiteral("True"));  // asked again next time
-        // The next press is a log-on.
-        next.Child<QToolButton>("comLogIn")->click();
-        EXPECT_TRUE(next.State.IsLogging);
-    }
+    MainWindowHarness next;
+    next.Settings = first.Settings;
+    next.Time.Advance(60);
+    next.Script
+        .ExpectMsgBox(kResumeFailed, QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK)
+        .Meanwhile([&next] { next.Window->Timer1_Timer(); });
+    frmMain& w = next.LoadWith(path);
+    EXPECT_FALSE(next.State.IsLogging);
+    EXPECT_FALSE(next.Child<QToolButton>("comLogIn")->isChecked());
+    EXPECT_TRUE(next.Child<QPlainTextEdit>("SessionDescription")->isReadOnly());
+    EXPECT_EQ(w.DateOn->text(), QStringLiteral("Click Log In"));
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("Horolan: ") + w.ProjectList->currentText() + QStringLiteral(" (not logging)"));
+    EXPECT_EQ(next.Setting(S::Operation, S::Logging), QStringLiteral("True"));  // asked again next time
+    // The next press is a log-on.
+    next.Child<QToolButton>("comLogIn")->click();
+    EXPECT_TRUE(next.State.IsLogging);
 }
 
-TEST_F(Logging, ASessionOfAProjectNoLongerRememberedIsNotResumedAndNothingIsSaid) {
-    h_.Settings.Write(S::Operation, S::Logging, QStringLiteral("True"));
-    h_.Settings.Write(S::Operation, S::Session, QStringLiteral("1"));
-    h_.Settings.Write(S::StartUp, S::Project, QStringLiteral("A project since deleted"));
-    Load();
-    EXPECT_FALSE(h_.State.IsLogging);
-    EXPECT_FALSE(Toggle()->isChecked());
-    EXPECT_TRUE(h_.Script.Calls().empty());
+// A logging session whose project was deleted outside the program is not dropped without a word:
+// told as a failed resumption, with where it is kept: under "No Project Allocated", still without a
+// log-off time, where the edit window shows it. It is not looked for again.
+TEST_F(Logging, ALoggingSessionWhoseProjectWasDeletedIsToldAndKeptWhereItCanBeFound) {
+    MainWindowHarness first;
+    const QString path = first.Path(QStringLiteral("work.mdb"));
+    const StandardDatabase ids = MakeStandardDatabase(path);
+    first.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
+    first.LoadWith(path);
+    first.Child<QToolButton>("comLogIn")->click();
+    QTest::keyClicks(first.Child<QPlainTextEdit>("SessionDescription"), QStringLiteral("fence"));
+    const qint64 session = first.Settings.ReadInt32(S::Operation, S::Session, 0);
+    first.Window->close();  // the close box: the session stays logging
+    {
+        auto db = Workspace::OpenDatabase(path);
+        db->Execute(QStringLiteral("DELETE FROM Projects WHERE ProjectNo = ?1"), {Value(ids.Shed)});
+    }
+
+    MainWindowHarness next;
+    next.Settings = first.Settings;
+    next.Time.Advance(90);
+    next.Script
+        .ExpectMsgBox(
+            kResumeFailed + QStringLiteral("\n\nIts project is no longer in the database. The session, "
+                                           "logged on at %1, is kept without a log-off time under the "
+                                           "project \"No Project Allocated\": correct it on the Session "
+                                           "Table of Edit Database.")
+                                .arg(ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 9, 15, 0))),
+            QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK)
+        .Meanwhile([&next] { next.Window->Timer1_Timer(); });
+    frmMain& w = next.LoadWith(path);
+    EXPECT_FALSE(next.State.IsLogging);
+    EXPECT_FALSE(next.Child<QToolButton>("comLogIn")->isChecked());
+    // The remembered project is gone too: the list's choice, as after any choice of a project.
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden (not logging) "));
+    EXPECT_TRUE(ListedProjects(w).contains(QStringLiteral("No Project Allocated")));
+    const SessionRow row = ReadSession(next, session);
+    ASSERT_TRUE(row.exists);
+    EXPECT_EQ(row.memo, QStringLiteral("fence"));
+    EXPECT_TRUE(row.dateOff.IsNull());
+    EXPECT_EQ(Column(next, QStringLiteral("SELECT ProjTitle FROM Projects WHERE ProjectNo = ?1"),
+                     {Value(row.project)}),
+              QStringList({QStringLiteral("No Project Allocated")}));
+    EXPECT_EQ(next.Setting(S::Operation, S::Logging), QStringLiteral("False"));
+    next.Window->close();
+
+    MainWindowHarness third;
+    third.Settings = next.Settings;
+    third.LoadWith(path);
+    EXPECT_FALSE(third.State.IsLogging);
+    EXPECT_TRUE(third.Script.Calls().empty());
+}
+
+// A session left logging names its own project: it is resumed even when the project the list
+// remembers has gone, here because its project was renamed outside the program.
+TEST_F(Logging, ASessionIsResumedUnderItsOwnProjectWhateverTheListRemembers) {
+    MainWindowHarness first;
+    const QString path = first.Path(QStringLiteral("work.mdb"));
+    const StandardDatabase ids = MakeStandardDatabase(path);
+    first.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
+    first.LoadWith(path);
+    first.Child<QToolButton>("comLogIn")->click();
+    const qint64 session = first.Settings.ReadInt32(S::Operation, S::Session, 0);
+    first.Window->close();
+    {
+        auto db = Workspace::OpenDatabase(path);
+        db->Execute(QStringLiteral("UPDATE Projects SET ProjTitle = 'Shed Two' WHERE ProjectNo = ?1"),
+                    {Value(ids.Shed)});
+    }
+
+    MainWindowHarness next;
+    next.Settings = first.Settings;
+    next.Script.ExpectMsgBox(kResumed, QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
+    frmMain& w = next.LoadWith(path);
+    EXPECT_TRUE(next.State.IsLogging);
+    EXPECT_EQ(next.Settings.ReadInt32(S::Operation, S::Session, 0), session);
+    EXPECT_EQ(w.ProjectList->currentText(), QStringLiteral("Shed Two"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Shed Two  00:00"));
 }
 
 TEST_F(Logging, SettingsThatCannotBeKeptAreToldOnceWithTheirPlace) {

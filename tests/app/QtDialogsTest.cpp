@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -233,5 +234,50 @@ TEST(QtDialogs, AskShowsItsOwnButtonsInOrderAndAnswersByAccessKey) {
                                        MsgIcon::Question, buttons);
         EXPECT_TRUE(seen);
         EXPECT_EQ(answer, c.answer) << c.key;
+    }
+}
+
+// A Yes/No question closed by Escape or by its close box is answered neither Yes nor No: the caller
+// learns that the user backed out. Boxes with a Cancel or a single button answer with that button.
+TEST(QtDialogs, EscapeOrTheCloseBoxOnAYesNoQuestionAnswersCancel) {
+    const struct {
+        MsgButtons buttons;
+        bool escape;  // otherwise the close box
+        MsgResult answer;
+    } cases[] = {
+        {MsgButtons::YesNo, true, MsgResult::Cancel},        {MsgButtons::YesNo, false, MsgResult::Cancel},
+        {MsgButtons::YesNoCancel, true, MsgResult::Cancel},  {MsgButtons::OK, true, MsgResult::OK},
+        {MsgButtons::YesNoCancel, false, MsgResult::Cancel},
+    };
+    for (const auto& c : cases) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no message box";
+                return;
+            }
+            seen = true;
+            if (c.escape) {
+                // Where the keyboard is: on the box's default button, as a user meets it.
+                QWidget* focus = box->focusWidget();
+                QTest::keyClick(focus != nullptr ? focus : box, Qt::Key_Escape);
+            } else {
+                box->close();
+            }
+            // A box that did not close would hold the test: press its first button.
+            QTimer::singleShot(500, [box = QPointer<QMessageBox>(box)] {
+                if (box && QApplication::activeModalWidget() == box) {
+                    ADD_FAILURE() << "the box stayed open";
+                    box->buttons().constFirst()->click();
+                }
+            });
+        });
+        QtDialogs dialogs;
+        const MsgResult result = dialogs.MsgBox(QStringLiteral("Do you want to delete the sessions?"),
+                                                QStringLiteral("Horolan"), MsgIcon::Exclamation, c.buttons);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(result, c.answer) << MsgButtonsName(c.buttons).toStdString() << " escape " << c.escape
+                                    << " gave " << MsgResultName(result).toStdString();
     }
 }

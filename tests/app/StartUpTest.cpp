@@ -96,11 +96,13 @@ TEST(StartUp, TheRememberedProjectIsShownWithItsClient) {
     EXPECT_FALSE(h.State.IsLogging);
 }
 
-TEST(StartUp, AProjectThatNoLongerExistsGivesTheListsChoiceAndResumesNothing) {
+// A remembered project that no longer exists gives the list's choice. (A session left logging is
+// looked at all the same: see the logging tests.)
+TEST(StartUp, AProjectThatNoLongerExistsGivesTheListsChoice) {
     MainWindowHarness h;
     const StandardDatabase db = MakeStandardDatabase(h.Path(QStringLiteral("work.mdb")));
     h.Settings.Write(S::StartUp, S::Project, QStringLiteral("Demolished"));
-    h.Settings.Write(S::Operation, S::Logging, QStringLiteral("True"));
+    h.Settings.Write(S::Operation, S::Logging, QStringLiteral("False"));
     h.Settings.Write(S::Operation, S::Session, QStringLiteral("1"));
     frmMain& w = h.LoadWith(h.Path(QStringLiteral("work.mdb")));
 
@@ -109,7 +111,7 @@ TEST(StartUp, AProjectThatNoLongerExistsGivesTheListsChoiceAndResumesNothing) {
     EXPECT_EQ(h.State.LogProjectNo, db.Garden);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Garden (not logging) "));
     EXPECT_FALSE(h.State.IsLogging);
-    EXPECT_TRUE(h.Script.Calls().empty());  // no word about resuming
+    EXPECT_TRUE(h.Script.Calls().empty());
     // Choosing a project during the start-up writes no setting.
     EXPECT_EQ(h.Setting(S::StartUp, S::Project), QStringLiteral("Demolished"));
 }

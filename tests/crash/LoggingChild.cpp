@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <cstdio>
 
@@ -70,6 +71,11 @@ int main(int argc, char* argv[]) {
     }
     if (state.IsLogging) {
         logIn->click();  // finish the session the last run left logging
+        // A log-on within the second in which that session began would go on with it; each run
+        // logs a session of its own.
+        while (clock.Now() == state.LogOnTime) {
+            QThread::msleep(10);
+        }
     }
     logIn->click();
     if (!state.IsLogging) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QStringList>
 
 #include "FixtureBuilder.h"
 #include "TempFolder.h"
+#include "db/Connection.h"
 #include "db/SessionsInPeriod.h"
 #include "db/StoreError.h"
 
@@ -131,4 +133,44 @@ TEST(SessionsInPeriod, AWorkingFileThatCannotBeMadeIsToldAndTheNextVisitReadsAga
     EXPECT_EQ(Visited(sessions, file.Alpha).size(), 4);
     EXPECT_EQ(Visited(sessions, file.Beta).size(), 3);
     EXPECT_EQ(sessions.Count(), 7);
+}
+
+TEST(SessionsInPeriod, HandsOutDescriptionsAsStoredBytesOrAsTheTextTheyReadAs) {
+    TempFolder folder;
+    FixtureBuilder f(folder.File(QStringLiteral("bytes.mdb")));
+    const qint64 project = f.AddProject(QStringLiteral("Alpha"), f.AddClient(QStringLiteral("Acme")));
+    const QByteArray memos[] = {
+        "plain",
+        "Caf\xC3\xA9 \xF0\x9F\x8E\x89",
+        "cut \xC3",
+        "\xEF\xBB\xBF"
+        "begins with a mark",
+        QByteArray("nul\0inside", 10),
+    };
+    sqlite3* db = f.Db().SharedConnection()->Handle();
+    for (int i = 0; i < static_cast<int>(std::size(memos)); ++i) {
+        const qint64 row = f.AddSession(project, March(11 + i, 9), March(11 + i, 10));
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE Sessions SET Memo = ?1 WHERE SessionNo = ?2", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, memos[i].constData(), static_cast<int>(memos[i].size()), SQLITE_STATIC);
+        sqlite3_bind_int64(st, 2, row);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+    }
+    for (const qint64 budget : {SessionsInPeriod::DefaultMemoryBudget, qint64{1}}) {
+        SCOPED_TRACE(budget);
+        SessionsInPeriod sessions(f.Db(), {project}, March(10), March(20), budget);
+        std::vector<QByteArray> stored;
+        sessions.ForEachStored(project,
+                               [&](const StoredSession& s) { stored.emplace_back(s.Memo->toByteArray()); });
+        QStringList texts;
+        sessions.ForEach(project, [&](const ReportSession& s) { texts << *s.Memo; });
+        ASSERT_EQ(stored.size(), std::size(memos));
+        ASSERT_EQ(texts.size(), std::size(memos));
+        for (std::size_t i = 0; i < std::size(memos); ++i) {
+            EXPECT_EQ(stored[i].toHex(' ').toStdString(), memos[i].toHex(' ').toStdString());
+            EXPECT_EQ(texts[static_cast<qsizetype>(i)], QString::fromUtf8(memos[i]));
+        }
+        EXPECT_EQ(sessions.SpilledRuns() > 0, budget == 1);
+    }
 }

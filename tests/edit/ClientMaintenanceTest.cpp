@@ -45,16 +45,22 @@ TEST(ClientMaintenance, ARenameIsSavedOnTheMoveOnlyWhenTheUserSaysYes) {
     }
 }
 
-TEST(ClientMaintenance, NoClientKeepsItsNameWithoutAQuestion) {
+// "No Client" keeps its name on a move, without a question, and says so.
+TEST(ClientMaintenance, NoClientKeepsItsNameWithoutAQuestionAndSaysSo) {
     EditHarness h;
     h.UseStandardDatabase();
     editForm& w = h.OpenForm();
     w.ClientEditText->setText(QStringLiteral("Somebody"));
+    h.Script.ExpectMsgBox(
+        QStringLiteral(
+            "\"No Client\" keeps its name: it holds the projects that have no client of their own."),
+        Alteration, MsgIcon::Exclamation, MsgButtons::OK);
     Click(w.DataClient->NextButton);
+    EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 2 of 3"));
     Click(w.DataClient->FirstButton);
     EXPECT_EQ(w.ClientEditText->text(), QStringLiteral("No Client"));
     EXPECT_EQ(ClientsInDatabase(h), QStringList({"No Client", "Acme", "Bloggs"}));
-    EXPECT_TRUE(h.Script.Calls().empty());
+    EXPECT_TRUE(h.Script.Finished());
 }
 
 // A rename the store refuses is told with the store's words; the typed text stays and so does the
@@ -68,6 +74,7 @@ TEST(ClientMaintenance, ARefusedRenameKeepsTheTextAndTheRow) {
         {"", "A client must have a name."},
         {"123456789012345678901234567890123456789012345678901",
          "A client name can be at most 50 characters long."},
+        {"   ", "A client must have a name."},  // blanks alone are no name, as on Add
     };
     for (const auto& c : cases) {
         EditHarness h;
@@ -123,30 +130,59 @@ TEST(ClientMaintenance, AnAddedClientIsCurrentAndOfferedOnTheProjectTab) {
     EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 3 of 4"));
 }
 
-// Names are kept exactly as typed, whatever they hold.
-TEST(ClientMaintenance, NamesAreStoredVerbatim) {
-    const QString names[] = {QStringLiteral("O'Brien; DROP TABLE Clients; --"), QStringLiteral("\"Quoted\""),
-                             QStringLiteral("  Padded  "), QStringLiteral("Ünïcødé Ltd")};
-    for (const QString& name : names) {
+// Names are kept as typed, whatever they hold, but for the blanks before and after them.
+TEST(ClientMaintenance, NamesAreStoredAsTypedWithoutTheBlanksAround) {
+    const struct {
+        QString typed;
+        QString kept;
+    } names[] = {
+        {QStringLiteral("O'Brien; DROP TABLE Clients; --"),
+         QStringLiteral("O'Brien; DROP TABLE Clients; --")},
+        {QStringLiteral("\"Quoted\""), QStringLiteral("\"Quoted\"")},
+        {QStringLiteral("  Padded  Name  "), QStringLiteral("Padded  Name")},
+        {QStringLiteral("\tTabbed\u00a0"), QStringLiteral("Tabbed")},
+        {QStringLiteral("Ünïcødé Ltd"), QStringLiteral("Ünïcødé Ltd")},
+    };
+    for (const auto& name : names) {
         EditHarness h;
         h.UseStandardDatabase();
         editForm& w = h.OpenForm();
         h.Script.ExpectInputBox(QStringLiteral("Enter Client Name"),
-                                QStringLiteral("Add New Client to Database"), name);
+                                QStringLiteral("Add New Client to Database"), name.typed);
         Click(w.AddNewRecord[0]);
-        EXPECT_EQ(ClientsInDatabase(h).last(), name);
-        EXPECT_EQ(w.ClientEditText->text(), name);
+        EXPECT_EQ(ClientsInDatabase(h).last(), name.kept);
+        EXPECT_EQ(w.ClientEditText->text(), name.kept);
     }
 }
 
+// A rename loses the blanks around the name too, and the box shows the name as kept.
+TEST(ClientMaintenance, ARenameIsStoredWithoutTheBlanksAround) {
+    EditHarness h;
+    h.UseStandardDatabase();
+    editForm& w = h.OpenForm();
+    Click(w.DataClient->NextButton);
+    w.ClientEditText->setText(QStringLiteral(" Acme Ltd "));
+    h.Script.ExpectMsgBox(ClientAltered, Alteration, MsgIcon::None, MsgButtons::YesNo, MsgResult::Yes);
+    Click(w.DataClient->NextButton);
+    EXPECT_EQ(ClientsInDatabase(h), QStringList({"No Client", "Acme Ltd", "Bloggs"}));
+    Click(w.DataClient->PreviousButton);
+    EXPECT_EQ(w.ClientEditText->text(), QStringLiteral("Acme Ltd"));
+}
+
+// An answer the store refuses is told with its reason on a second line, and the prompt comes again
+// with the text as typed; cancelling it then adds nothing. An empty answer or Cancel says nothing.
 TEST(ClientMaintenance, AnAnswerThatCannotBeStoredAddsNothing) {
     const struct {
         std::optional<QString> answer;
-        bool failed;  // told "could not be added"; otherwise nothing is said
+        const char* why;  // the store's reason, told after "could not be added"; nullptr: nothing said
     } cases[] = {
-        {QString(51, QLatin1Char('x')), true}, {QStringLiteral("ACME"), true},
-        {QStringLiteral("no client"), true},   {QString(), false},
-        {QStringLiteral("   "), false},        {std::nullopt, false},
+        {QString(51, QLatin1Char('x')), "A client name can be at most 50 characters long."},
+        {QStringLiteral("ACME"), "There is already a client with this name."},
+        {QStringLiteral("no client"), "There is already a client with this name."},
+        {QStringLiteral(" Bloggs "), "There is already a client with this name."},
+        {QStringLiteral("   "), "A client must have a name."},
+        {QString(), nullptr},
+        {std::nullopt, nullptr},
     };
     for (const auto& c : cases) {
         EditHarness h;
@@ -155,9 +191,12 @@ TEST(ClientMaintenance, AnAnswerThatCannotBeStoredAddsNothing) {
         Click(w.DataClient->NextButton);
         h.Script.ExpectInputBox(QStringLiteral("Enter Client Name"),
                                 QStringLiteral("Add New Client to Database"), c.answer);
-        if (c.failed) {
-            h.Script.ExpectMsgBox(QStringLiteral("New Client record could not be added"),
-                                  QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK);
+        if (c.why != nullptr) {
+            h.Script.ExpectMsgBox(
+                QStringLiteral("New Client record could not be added\n") + QLatin1String(c.why),
+                QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK);
+            h.Script.ExpectInputBox(QStringLiteral("Enter Client Name"),
+                                    QStringLiteral("Add New Client to Database"), std::nullopt, *c.answer);
         }
         Click(w.AddNewRecord[0]);
         EXPECT_EQ(ClientsInDatabase(h), QStringList({"No Client", "Acme", "Bloggs"}));
@@ -167,6 +206,31 @@ TEST(ClientMaintenance, AnAnswerThatCannotBeStoredAddsNothing) {
         Click(w.DataClient->NextButton);
         EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 3 of 3"));
     }
+}
+
+// After a refusal the prompt offers the text as typed; the corrected name is added and current.
+TEST(ClientMaintenance, ARefusedAddAsksAgainWithTheTypedTextAndTakesTheCorrection) {
+    EditHarness h;
+    h.UseStandardDatabase();
+    h.State.ClientsRS->AddNew();
+    h.State.ClientsRS->SetField(QStringLiteral("Client"), QStringLiteral("École Élan"));
+    h.State.ClientsRS->Update();
+    editForm& w = h.OpenForm();
+    const QString prompt = QStringLiteral("Enter Client Name");
+    const QString title = QStringLiteral("Add New Client to Database");
+    const QString refused =
+        QStringLiteral("New Client record could not be added\nThere is already a client with this name.");
+    h.Script.ExpectInputBox(prompt, title, QStringLiteral("ÉCOLE ÉLAN"))
+        .ExpectMsgBox(refused, QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK)
+        .ExpectInputBox(prompt, title, QStringLiteral("école élan"), QStringLiteral("ÉCOLE ÉLAN"))
+        .ExpectMsgBox(refused, QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK)
+        .ExpectInputBox(prompt, title, QStringLiteral("École Élan Nord"), QStringLiteral("école élan"));
+    Click(w.AddNewRecord[0]);
+    EXPECT_EQ(ClientsInDatabase(h),
+              QStringList({"No Client", "Acme", "Bloggs", "École Élan", "École Élan Nord"}));
+    EXPECT_EQ(w.ClientEditText->text(), QStringLiteral("École Élan Nord"));
+    EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 5 of 5"));
+    EXPECT_TRUE(h.Script.Finished());
 }
 
 // A rename typed before Add gets its question before the new row becomes current.
@@ -266,8 +330,9 @@ TEST(ClientMaintenance, AFailedDeletionChangesNothing) {
     editForm& w = h.OpenForm();
     Click(w.DataClient->NextButton);
     ExpectSure(h, MsgResult::Yes);
-    h.Script.ExpectMsgBox(QStringLiteral("Unable to delete record"), QStringLiteral("Delete Record"),
-                          MsgIcon::Exclamation, MsgButtons::OK);
+    h.Script.ExpectMsgBox(
+        QStringLiteral("Unable to delete record\nThe change breaks a rule of the database: refused"),
+        QStringLiteral("Delete Record"), MsgIcon::Exclamation, MsgButtons::OK);
     Click(w.DeleteCurrentRecord[0]);
     EXPECT_EQ(ClientsInDatabase(h), QStringList({"No Client", "Acme", "Bloggs"}));
     EXPECT_EQ(h.Number(QStringLiteral("SELECT count(*) FROM Projects WHERE ProjClient = ?1"), {f.Acme}), 2);
@@ -290,6 +355,10 @@ TEST(ClientMaintenance, ThePlaceholderIsRecognisedWithoutRegardToCase) {
     editForm& w = h.OpenForm();
     EXPECT_EQ(ClientsInDatabase(h), QStringList({"NO CLIENT", "Acme"}));
     w.ClientEditText->setText(QStringLiteral("Renamed"));
+    h.Script.ExpectMsgBox(
+        QStringLiteral(
+            "\"No Client\" keeps its name: it holds the projects that have no client of their own."),
+        Alteration, MsgIcon::Exclamation, MsgButtons::OK);
     Click(w.DataClient->NextButton);
     ExpectSure(h, MsgResult::Yes);
     h.Script.ExpectMsgBox(QStringLiteral("Cannot delete this record!"), QStringLiteral("Delete Record"),

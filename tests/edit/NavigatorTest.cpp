@@ -114,7 +114,8 @@ struct EnterCase {
     const char* typed;
     MsgResult answer;
     const char* storedAfter;
-    const char* failure;  // the store's message, or nullptr
+    const char* failure;               // the store's message, or nullptr
+    const char* shownAfter = nullptr;  // when not the text as typed
 };
 
 // Enter in a name box always asks; Yes writes at once, No leaves the text unsaved; a refused write
@@ -128,6 +129,9 @@ TEST(Navigator, EnterInANameBoxAsksAndSavesWithoutMoving) {
         {"", MsgResult::Yes, "Acme", "A client must have a name."},
         {"123456789012345678901234567890123456789012345678901", MsgResult::Yes, "Acme",
          "A client name can be at most 50 characters long."},
+        // The blanks around a name are dropped, so a name of blanks is no name.
+        {"  Acme Ltd  ", MsgResult::Yes, "Acme Ltd", nullptr, "Acme Ltd"},
+        {"   ", MsgResult::Yes, "Acme", "A client must have a name."},
     };
     for (const EnterCase& c : cases) {
         EditHarness h;
@@ -145,23 +149,53 @@ TEST(Navigator, EnterInANameBoxAsksAndSavesWithoutMoving) {
         EXPECT_EQ(h.Column(QStringLiteral("SELECT Client FROM Clients WHERE ClientNo = ?1"), {f.Acme}),
                   QStringList({QLatin1String(c.storedAfter)}))
             << c.typed;
-        EXPECT_EQ(w.ClientEditText->text(), QLatin1String(c.typed));
+        EXPECT_EQ(w.ClientEditText->text(), QLatin1String(c.shownAfter ? c.shownAfter : c.typed));
         EXPECT_EQ(w.DataClient->Caption(), QStringLiteral("Record 2 of 3"));
         EXPECT_TRUE(h.Script.Finished());
     }
 }
 
-TEST(Navigator, EnterNeverRenamesNoClient) {
+// Enter never renames "No Client", and says so rather than dropping the typed text unseen.
+TEST(Navigator, EnterNeverRenamesNoClientAndSaysSo) {
     EditHarness h;
     const EditFixture f = h.UseStandardDatabase();
     editForm& w = h.OpenForm();
     w.ClientEditText->setText(QStringLiteral("Nobody"));
     h.Script.ExpectMsgBox(QStringLiteral("Enter pressed. Do you wish to save the modified entry?"),
                           QStringLiteral("Data Update"), MsgIcon::None, MsgButtons::YesNo, MsgResult::Yes);
+    h.Script.ExpectMsgBox(
+        QStringLiteral(
+            "\"No Client\" keeps its name: it holds the projects that have no client of their own."),
+        QStringLiteral("Data Update"), MsgIcon::Exclamation, MsgButtons::OK);
     PressEnter(w.ClientEditText);
     EXPECT_EQ(h.Column(QStringLiteral("SELECT Client FROM Clients WHERE ClientNo = ?1"), {f.NoClient}),
               QStringList({"No Client"}));
     EXPECT_EQ(w.ClientEditText->text(), QStringLiteral("No Client"));
+}
+
+// A title typed into an empty project table has no row to go to: Enter and Yes say so, the text
+// stays, and Add Record offers it as the new project's title.
+TEST(Navigator, EnterInAnEmptyProjectTableSaysThereIsNoRecordAndAddOffersTheText) {
+    EditHarness h;
+    h.UseStandardDatabase();
+    h.State.CurrentDb->Execute(QStringLiteral("DELETE FROM Projects"));
+    editForm& w = h.OpenForm();
+    h.ChooseTab(2);
+    w.ProjectEditText->setText(QStringLiteral("Orchard"));
+    h.Script.ExpectMsgBox(QStringLiteral("Enter pressed. Do you wish to save the modified entry?"),
+                          QStringLiteral("Data Update"), MsgIcon::None, MsgButtons::YesNo, MsgResult::Yes);
+    h.Script.ExpectMsgBox(QStringLiteral("The project table has no record to save this title in. Click Add "
+                                         "Record to add it as a new project."),
+                          QStringLiteral("Data Update"), MsgIcon::Exclamation, MsgButtons::OK);
+    PressEnter(w.ProjectEditText);
+    EXPECT_EQ(w.ProjectEditText->text(), QStringLiteral("Orchard"));
+    EXPECT_EQ(h.Number(QStringLiteral("SELECT count(*) FROM Projects")), 0);
+    h.Script.ExpectInputBox(QStringLiteral("Enter Project Title"),
+                            QStringLiteral("Add New Project to Database"), QStringLiteral("Orchard"),
+                            QStringLiteral("Orchard"));
+    Click(w.AddNewRecord[1]);
+    EXPECT_EQ(h.Column(QStringLiteral("SELECT ProjTitle FROM Projects")), QStringList({"Orchard"}));
+    EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 1 of 1"));
 }
 
 TEST(Navigator, EnterInTheProjectBoxSavesTheTitleAndTheSessionListFollows) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -108,15 +111,21 @@ TEST(ProjectMaintenance, AnAddedProjectBelongsToNoClient) {
     EXPECT_EQ(*w.ListedProject(), f.Garden);
 }
 
+// A duplicate title, in any case or script, is refused with the reason; the prompt comes again with
+// the title as typed, and cancelling it adds nothing.
 TEST(ProjectMaintenance, ADuplicateTitleIsNotAdded) {
     EditHarness h;
     h.UseStandardDatabase();
     editForm& w = h.OpenForm();
     h.ChooseTab(2);
-    h.Script.ExpectInputBox(QStringLiteral("Enter Project Title"),
-                            QStringLiteral("Add New Project to Database"), QStringLiteral("garden"));
-    h.Script.ExpectMsgBox(QStringLiteral("New Project record could not be added"),
-                          QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK);
+    const QString prompt = QStringLiteral("Enter Project Title");
+    const QString title = QStringLiteral("Add New Project to Database");
+    h.Script.ExpectInputBox(prompt, title, QStringLiteral("garden"))
+        .ExpectMsgBox(
+            QStringLiteral("New Project record could not be added\nThere is already a project with this "
+                           "title."),
+            QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK)
+        .ExpectInputBox(prompt, title, std::nullopt, QStringLiteral("garden"));
     Click(w.AddNewRecord[1]);
     EXPECT_EQ(Titles(h), QStringList({"Garden", "Shed", "Kitchen"}));
     EXPECT_EQ(w.ProjectEditText->text(), QStringLiteral("Garden"));
@@ -156,6 +165,28 @@ TEST(ProjectMaintenance, DeletingAProjectWithSessionsAlwaysAsksAboutThem) {
         EXPECT_EQ(ComboText(w.ClientDb1), QStringLiteral("Bloggs"));
         EXPECT_EQ(w.SessionProjectList->currentText(), QStringLiteral("Kitchen"));
     }
+}
+
+// Escape or the close box on the sessions question (answered neither Yes nor No) backs out of the
+// whole deletion: the project and its sessions stay, and no placeholder is made.
+TEST(ProjectMaintenance, BackingOutOfTheSessionsQuestionCancelsTheDeletion) {
+    EditHarness h;
+    const EditFixture f = h.UseStandardDatabase();
+    editForm& w = h.OpenForm();
+    h.ChooseTab(2);
+    ExpectSure(h);
+    ExpectSessionsQuestion(h, MsgResult::Cancel);
+    Click(w.DeleteCurrentRecord[1]);
+    EXPECT_EQ(Titles(h), QStringList({"Garden", "Shed", "Kitchen"}));
+    EXPECT_EQ(SessionsOf(h, f.Garden), 3);
+    EXPECT_EQ(w.ProjectEditText->text(), QStringLiteral("Garden"));
+    EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 1 of 3"));
+    EXPECT_EQ(h.State.ProjectPosition, 1);
+    EXPECT_EQ(Entries(w.SessionProjectList), QStringList({"Garden", "Shed", "Kitchen"}));
+    EXPECT_FALSE(h.State.SuppressEditEvents);
+    // The window goes on as before.
+    Click(w.DataProject->NextButton);
+    EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 2 of 3"));
 }
 
 TEST(ProjectMaintenance, AProjectWithoutSessionsGoesWithoutTheQuestion) {
@@ -209,6 +240,54 @@ TEST(ProjectMaintenance, DeletingTheOnlyProjectEmptiesTheNavigator) {
     EXPECT_TRUE(h.Script.Finished());
 }
 
+// Deleting the only project and keeping its sessions leaves "No Project Allocated", made for them,
+// as the one row: it is current and the caption counts it.
+TEST(ProjectMaintenance, DeletingTheOnlyProjectKeepingItsSessionsShowsThePlaceholder) {
+    EditHarness h;
+    const EditFixture f = h.UseStandardDatabase();
+    h.State.CurrentDb->Execute(QStringLiteral("DELETE FROM Projects WHERE ProjectNo <> ?1"), {f.Garden});
+    editForm& w = h.OpenForm();
+    h.ChooseTab(2);
+    ExpectSure(h);
+    ExpectSessionsQuestion(h, MsgResult::No);
+    Click(w.DeleteCurrentRecord[1]);
+    EXPECT_EQ(Titles(h), QStringList({"No Project Allocated"}));
+    EXPECT_EQ(w.ProjectEditText->text(), QStringLiteral("No Project Allocated"));
+    EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 1 of 1"));
+    EXPECT_EQ(h.State.ProjectPosition, 1);
+    EXPECT_EQ(ComboText(w.ClientDb1), QStringLiteral("No Client"));
+    Click(w.DataProject->NextButton);
+    EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 1 of 1"));
+}
+
+// When whether the project has sessions cannot be read, nothing is deleted: its sessions would be
+// left pointing at nothing.
+TEST(ProjectMaintenance, AFailedReadOfTheProjectsSessionsStopsTheDeletion) {
+    EditHarness h;
+    const EditFixture f = h.UseStandardDatabase();
+    editForm& w = h.OpenForm();
+    h.ChooseTab(2);
+    sqlite3* handle = h.State.CurrentDb->SharedConnection()->Handle();
+    // Every read of the sessions is refused from here.
+    sqlite3_set_authorizer(
+        handle,
+        [](void*, int action, const char* table, const char*, const char*, const char*) {
+            return action == SQLITE_READ && table != nullptr && std::strcmp(table, "Sessions") == 0
+                       ? SQLITE_DENY
+                       : SQLITE_OK;
+        },
+        nullptr);
+    ExpectSure(h);
+    h.Script.ExpectMsgBox(QStringLiteral("Unable to delete record\nAuthorization denied."),
+                          QStringLiteral("Delete Record"), MsgIcon::Exclamation, MsgButtons::OK);
+    Click(w.DeleteCurrentRecord[1]);
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    EXPECT_EQ(Titles(h), QStringList({"Garden", "Shed", "Kitchen"}));
+    EXPECT_EQ(SessionsOf(h, f.Garden), 3);
+    EXPECT_EQ(w.DataProject->Caption(), QStringLiteral("Record 1 of 3"));
+    EXPECT_FALSE(h.State.SuppressEditEvents);
+}
+
 // Deleting the placeholder project itself passes its sessions to a new placeholder.
 TEST(ProjectMaintenance, DeletingNoProjectAllocatedKeepsItsSessions) {
     EditHarness h;
@@ -242,8 +321,9 @@ TEST(ProjectMaintenance, AFailedDeletionChangesNothing) {
         h.ChooseTab(2);
         ExpectSure(h);
         ExpectSessionsQuestion(h, answer);
-        h.Script.ExpectMsgBox(QStringLiteral("Unable to delete record"), QStringLiteral("Delete Record"),
-                              MsgIcon::Exclamation, MsgButtons::OK);
+        h.Script.ExpectMsgBox(
+            QStringLiteral("Unable to delete record\nThe change breaks a rule of the database: refused"),
+            QStringLiteral("Delete Record"), MsgIcon::Exclamation, MsgButtons::OK);
         Click(w.DeleteCurrentRecord[1]);
         EXPECT_EQ(Titles(h), QStringList({"Garden", "Shed", "Kitchen"}));
         EXPECT_EQ(SessionsOf(h, f.Garden), 3);

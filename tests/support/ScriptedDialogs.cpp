@@ -55,11 +55,21 @@ ScriptedDialogs& ScriptedDialogs::ExpectAsk(const QString& text, const QString& 
 }
 
 ScriptedDialogs& ScriptedDialogs::ExpectInputBox(const QString& prompt, const QString& title,
-                                                 std::optional<QString> answer) {
+                                                 std::optional<QString> answer, const QString& defaultText) {
     Step step;
     step.expected = CallOf(QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel);
+    step.expected.DefaultText = defaultText;
     step.text = std::move(answer);
     script_.push_back(step);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::Meanwhile(std::function<void()> action) {
+    if (script_.empty()) {
+        ADD_FAILURE() << "Meanwhile needs a dialog expected before it";
+        return *this;
+    }
+    script_.back().meanwhile = std::move(action);
     return *this;
 }
 
@@ -132,6 +142,9 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
         EXPECT_EQ(MsgButtonsName(call.Buttons).toStdString(), MsgButtonsName(want.Buttons).toStdString())
             << "dialog buttons";
     }
+    if (call.Kind == QLatin1String("InputBox")) {
+        EXPECT_EQ(call.DefaultText.toStdString(), want.DefaultText.toStdString()) << "text offered";
+    }
     if (call.Kind == QLatin1String("Ask")) {
         EXPECT_EQ(call.Text.toStdString(), want.Text.toStdString()) << "dialog text";
         EXPECT_EQ(call.Title.toStdString(), want.Title.toStdString()) << "dialog title";
@@ -139,6 +152,9 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
             << "dialog icon";
         EXPECT_EQ(call.Choices.join(u'|').toStdString(), want.Choices.join(u'|').toStdString())
             << "dialog buttons";
+    }
+    if (step.meanwhile) {
+        step.meanwhile();
     }
     if (call.Kind == QLatin1String("Help")) {
         EXPECT_EQ(call.Text.toStdString(), want.Text.toStdString()) << "help file";
@@ -164,9 +180,10 @@ int ScriptedDialogs::Ask(const QString& text, const QString& title, MsgIcon icon
 }
 
 std::optional<QString> ScriptedDialogs::InputBox(const QString& prompt, const QString& title,
-                                                 const QString&) {
-    const auto step =
-        Next(CallOf(QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel));
+                                                 const QString& defaultText) {
+    DialogCall call = CallOf(QStringLiteral("InputBox"), prompt, title, MsgIcon::None, MsgButtons::OKCancel);
+    call.DefaultText = defaultText;
+    const auto step = Next(call);
     return step ? step->text : std::nullopt;
 }
 

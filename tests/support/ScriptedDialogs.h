@@ -12,6 +12,7 @@ struct DialogCall {
     QString Kind;  // "MsgBox", "Ask", "InputBox", "OpenFile", "SaveFile", "Modal", "Help", "Font", "Printer"
     QString Text;
     QString Title;
+    QString DefaultText;  // the text a prompt offers
     MsgIcon Icon = MsgIcon::None;
     MsgButtons Buttons = MsgButtons::OK;
     FileDialogSetup Setup;
@@ -33,14 +34,19 @@ class ScriptedDialogs final : public Dialogs {
     // A message box with the program's own buttons, answered with the button of this index.
     ScriptedDialogs& ExpectAsk(const QString& text, const QString& title, MsgIcon icon,
                                const QStringList& buttons, int answer);
+    // The prompt, offering defaultText in its box, answered with a text or cancelled (nothing).
     ScriptedDialogs& ExpectInputBox(const QString& prompt, const QString& title,
-                                    std::optional<QString> answer);
+                                    std::optional<QString> answer, const QString& defaultText = QString());
     ScriptedDialogs& ExpectOpenFile(std::optional<QString> answer);
     ScriptedDialogs& ExpectSaveFile(std::optional<QString> answer);
     // The driver gets the window, works it as a user would and closes it; the call then returns.
     ScriptedDialogs& ExpectFont(std::optional<FontChoice> answer);
     ScriptedDialogs& ExpectPrinter(std::optional<QString> answer);
     ScriptedDialogs& ExpectModal(const QString& windowName, std::function<void(QWidget&)> driver);
+
+    // Runs while the dialog expected last is shown, before it is answered, as the event loop does
+    // meanwhile (a timer's tick).
+    ScriptedDialogs& Meanwhile(std::function<void()> action);
 
     // The help asked for at the contents of this file.
     ScriptedDialogs& ExpectHelp(const QString& helpFile = QStringLiteral("horolan.hlp"));
@@ -66,6 +72,7 @@ class ScriptedDialogs final : public Dialogs {
         std::optional<QString> text;
         std::function<void(QWidget&)> driver;
         std::optional<FontChoice> font;
+        std::function<void()> meanwhile;
         int index = 0;  // Ask's answer
     };
     // A dialog of this kind, answered with a text or with nothing (cancelled).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 TempFolder::TempFolder() : dir_(QDir::tempPath() + QStringLiteral("/horolan-test-XXXXXX")) {
@@ -20,4 +21,31 @@ QByteArray ReadFileBytes(const QString& path) {
         return {};
     }
     return file.readAll();
+}
+
+ScopedHome::ScopedHome(const QString& home, bool withTrash)
+    : home_(home),
+      oldHome_(qgetenv("HOME")),
+      oldDataHome_(qgetenv("XDG_DATA_HOME")),
+      hadDataHome_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+    EXPECT_TRUE(QDir().mkpath(home));
+    if (withTrash) {
+        EXPECT_TRUE(QDir().mkpath(home + QStringLiteral("/.local/share")));
+    } else {
+        WriteFileBytes(home + QStringLiteral("/.local"), "not a folder");  // no trash can be made
+    }
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+ScopedHome::~ScopedHome() {
+    qputenv("HOME", oldHome_);
+    if (hadDataHome_) {
+        qputenv("XDG_DATA_HOME", oldDataHome_);
+    }
+}
+
+QString ScopedHome::Trashed(const QString& fileName) const {
+    const QString path = home_ + QStringLiteral("/.local/share/Trash/files/") + fileName;
+    return QFile::exists(path) ? path : QString();
 }
