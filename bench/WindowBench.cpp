@@ -17,6 +17,7 @@
 #include "BenchStandIns.h"
 #include "BenchStats.h"
 #include "Fixtures.h"
+#include "MemorySettingsStore.h"
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
@@ -87,7 +88,7 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     std::vector<BenchRow> rows;
 
-    // Start-up: construct the window and run its load handler; closed without compaction.
+    // Start-up: construct the window and run its start-up (Load); closed without compaction.
     std::vector<double> startUps;
     for (int run = 0; run < runs; ++run) {
         AppState state;

@@ -42,7 +42,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
             QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The load handler: the start-up, from reading the settings to enabling the splash's timer.
+    // The start-up, from reading the settings to enabling the splash's timer.
     // Kept apart from the constructor so that a caller can set things up first.
     void Load();
     // The splash whose timer the start-up enables last; closing it shows this window.
@@ -139,7 +139,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
   protected:
     // Swallows the Enter key in the session description.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The unload handler: closing the window, by Exit or its close box, ends the program.
+    // Closing the window, by Exit or its close box, ends the program.
     void closeEvent(QCloseEvent* event) override;
 
   private:

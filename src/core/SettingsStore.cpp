@@ -3,12 +3,6 @@
 #include <QSettings>
 #include <limits>
 
-namespace {
-QString Joined(const QString& section, const QString& key) {
-    return (section + u'/' + key).toLower();
-}
-}  // namespace
-
 qint16 SettingsStore::ReadInt16(const QString& section, const QString& key, qint16 defaultValue) const {
     bool ok = false;
     const int value = Read(section, key, QString::number(defaultValue)).trimmed().toInt(&ok);
@@ -51,22 +45,6 @@ void SettingsStore::WriteNumber(const QString& section, const QString& key, qint
 
 void SettingsStore::WriteSingle(const QString& section, const QString& key, float value) {
     Write(section, key, QString::number(value));
-}
-
-QString MemorySettingsStore::Read(const QString& section, const QString& key,
-                                  const QString& defaultValue) const {
-    return values_.value(Joined(section, key), defaultValue);
-}
-
-void MemorySettingsStore::Write(const QString& section, const QString& key, const QString& value) {
-    if (failing_) {
-        return;
-    }
-    values_.insert(Joined(section, key), value);
-}
-
-bool MemorySettingsStore::Contains(const QString& section, const QString& key) const {
-    return values_.contains(Joined(section, key));
 }
 
 IniSettingsStore::IniSettingsStore()

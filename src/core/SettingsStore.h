@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMap>
 #include <QString>
 #include <memory>
 
@@ -31,22 +30,6 @@ class SettingsStore {
     void WriteBool(const QString& section, const QString& key, bool value);
     void WriteNumber(const QString& section, const QString& key, qint64 value);
     void WriteSingle(const QString& section, const QString& key, float value);
-};
-
-// Kept in memory only: for tests.
-class MemorySettingsStore final : public SettingsStore {
-  public:
-    QString Read(const QString& section, const QString& key, const QString& defaultValue) const override;
-    void Write(const QString& section, const QString& key, const QString& value) override;
-    bool Contains(const QString& section, const QString& key) const;
-    bool WriteFailed() const override { return failing_; }
-    QString Location() const override { return QStringLiteral("(memory)"); }
-    // From now on writes are not kept, as on a read-only disk.
-    void FailWrites() { failing_ = true; }
-
-  private:
-    QMap<QString, QString> values_;  // "section/key", lower case
-    bool failing_ = false;
 };
 
 // An INI file: the user's own (Qt's per-user location for organisation and application "Horolan"),

@@ -20,12 +20,12 @@ class Database {
     const QString& Name() const { return connection_->Path(); }
     bool IsOpen() const { return connection_->IsOpen(); }
 
-    // OpenRecordset(table, table type): a table recordset over one of the schema's tables, on the
-    // given index. Raises StoreError when the table is missing from the file or lacks a field.
+    // A recordset over the whole of one of the schema's tables, ordered by the given index. Raises
+    // StoreError when the table is missing from the file or lacks a field.
     std::unique_ptr<TableRecordset> OpenTable(const QString& table, const QString& index);
 
-    // OpenRecordset(sql): a recordset over the rows of `table` that `select` finds. `select` is a
-    // SELECT whose first column is the table's counter; `values` are bound to its "?" marks.
+    // A recordset over the rows of `table` that `select` finds. `select` is a SELECT whose first
+    // column is the table's counter; `values` are bound to its "?" marks.
     std::unique_ptr<Dynaset> OpenDynaset(const QString& table, const QString& select,
                                          const std::vector<Value>& values = {});
 

@@ -34,7 +34,7 @@ class Recordset {
     bool NoMatch() const { return noMatch_; }
     bool HasCurrent() const { return current_.has_value() && !deleted_; }
 
-    // Fields(name): the current row's value, or the value being edited after Edit or AddNew.
+    // The current row's value, or the value being edited after Edit or AddNew.
     Value Field(const QString& name);
     Value Collect(const QString& name) { return Field(name); }
     void SetField(const QString& name, const Value& value);
@@ -54,7 +54,7 @@ class Recordset {
 
     Bookmark GetBookmark() const;
     Bookmark LastModified() const;
-    // "Move 0, bookmark": makes the row with that bookmark current.
+    // Makes the row with that bookmark current.
     void MoveToBookmark(Bookmark bookmark);
 
     const QString& Name() const { return table_.Name; }

@@ -15,9 +15,9 @@ class TableRecordset final : public Recordset {
     const QString& Index() const { return index_->Name; }
     // Chooses the index that orders the rows and that Seek looks in; the current row stays current.
     void SetIndex(const QString& name);
-    // Seek "=": makes current the first row whose key in the current index equals key; otherwise
-    // NoMatch is true and there is no current row. A name (a text key) with no row of exactly that
-    // spelling finds the first row that is one name with it (db/NameRules).
+    // Makes current the first row whose key in the current index equals key; otherwise NoMatch is
+    // true and there is no current row. A name (a text key) with no row of exactly that spelling
+    // finds the first row that is one name with it (db/NameRules).
     void Seek(const Value& key);
 
     void MoveFirst() override;

@@ -5,7 +5,7 @@
 
 #include "db/Database.h"
 
-// Workspaces(0): creates, opens and compacts database files.
+// Creates, opens and compacts database files.
 class Workspace {
   public:
     // Makes a new, empty database file marked as a Horolan database, with the full schema. Raises

@@ -90,6 +90,9 @@ void editForm::BuildControls() {
     TabPage->setFrameShape(QFrame::StyledPanel);
     TabPage->setFrameShadow(QFrame::Raised);
 
+    // The captions of the tab's boxes, written by each tab as it is shown (TabStrip1_Click): down the
+    // left Text1-Text3 ("Client", "Project", "Date On", "Description", as the tab has them), Text4 below
+    // them (blank on every tab), and Text5 the "Off" before the session's end time.
     Text1 = LabelBox(this, "Text1", Qt::AlignRight);
     Text2 = LabelBox(this, "Text2", Qt::AlignRight);
     Text3 = LabelBox(this, "Text3", Qt::AlignRight);

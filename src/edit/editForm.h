@@ -30,7 +30,7 @@ class editForm : public QWidget {
     explicit editForm(const WindowContext& context, QWidget* parent = nullptr);
     ~editForm() override;
 
-    // Public routines, in their declared order.
+    // What the tabs and the navigators call on the window.
     void WriteDataControlCaption(DataControl* obj, qint64 count);
     void UpdateClientDB1List();
     int AddRecord(DataControl* obj, int iKey);

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The program's version information, as the information window lists it. Where the texts name the
-// platform they name the one this build runs on, in the sentence forms of the original texts.
+// The program's version information, as the information window lists it. Where the texts name a
+// platform they name the one this build runs on.
 struct VersionInfo {
     QString ProductName;
     QString Comments;

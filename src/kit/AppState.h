@@ -20,7 +20,6 @@ struct AppState {
     qint32 ElapsedMinutes = 0;
     DateTime TickTime;
     std::unique_ptr<Database> CurrentDb;
-    // The record store's workspace has no state of its own; Workspace's routines stand for it.
     std::unique_ptr<TableRecordset> ProjectsRS;
     std::unique_ptr<TableRecordset> ClientsRS;
     std::unique_ptr<TableRecordset> SessionsRS;

@@ -6,6 +6,7 @@
 
 #include "ChildProcess.h"
 #include "FakeClock.h"
+#include "MemorySettingsStore.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "app/ProgramEntry.h"

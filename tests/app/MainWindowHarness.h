@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "FakeClock.h"
+#include "MemorySettingsStore.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "app/frmMain.h"

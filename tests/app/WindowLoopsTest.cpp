@@ -12,6 +12,7 @@
 
 #include "MainWindowHarness.h"
 #include "RealWindows.h"
+#include "RecordingSurface.h"
 #include "WindowHarness.h"
 #include "app/QtDialogs.h"
 #include "edit/editForm.h"
@@ -20,7 +21,6 @@
 #include "help/InfoForm.h"
 #include "help/frmSplash.h"
 #include "report/PageSetup.h"
-#include "report/RecordingSurface.h"
 #include "report/frmPreview.h"
 #include "report/frmReport.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MemorySettingsStore.h"
 #include "TempFolder.h"
 #include "core/SettingsStore.h"
 

@@ -208,7 +208,7 @@ TEST(InfoForm, PaintsWhatWasDrawn) {
     EXPECT_GT(dark, 200);
 }
 
-// The texts name the platform this build runs on, never the one the original was made for.
+// The texts name the platform this build runs on, never a fixed one.
 TEST(InfoForm, TheProgramsTextsNameTheRunningPlatform) {
     const VersionInfo info = VersionInfo::OfThisProgram();
     EXPECT_EQ(info.ProductName, QStringLiteral("Horolan"));

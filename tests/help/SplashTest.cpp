@@ -15,7 +15,7 @@ TEST(Splash, AtStartUpShowsTheNameAndNoButtons) {
     QWidget main;
     frmSplash splash(state, dialogs, &main);
     EXPECT_EQ(splash.Label1->text(), QStringLiteral("Horolan"));
-    // The platform the program runs on, not the one the original was made for.
+    // The platform this build runs on, whatever it is.
     EXPECT_EQ(splash.Label2->text(), SplashPlatformLine());
     EXPECT_FALSE(splash.Label3->text().isEmpty());
     EXPECT_TRUE(splash.Label8->isHidden());

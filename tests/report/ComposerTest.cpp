@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ManyProjects.h"
+#include "RecordingSurface.h"
 #include "ReportFixture.h"
 #include "db/StoreError.h"
-#include "report/RecordingSurface.h"
 #include "report/ReportComposer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RecordingSurface.h"
 #include "report/EntryDates.h"
-#include "report/RecordingSurface.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include "RecordingSurface.h"
 #include "report/MultilineBox.h"
-#include "report/RecordingSurface.h"
 
 namespace {
 

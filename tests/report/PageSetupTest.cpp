@@ -5,10 +5,10 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "RecordingSurface.h"
 #include "ReportFixture.h"
 #include "report/PageSetup.h"
 #include "report/PageSetupValues.h"
-#include "report/RecordingSurface.h"
 
 namespace V = PageSetupValues;
 

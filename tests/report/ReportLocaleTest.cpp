@@ -6,10 +6,10 @@
 #include <QPrinter>
 #include <map>
 
+#include "RecordingSurface.h"
 #include "ReportFixture.h"
 #include "report/PictureSurface.h"
 #include "report/PrinterSurface.h"
-#include "report/RecordingSurface.h"
 #include "report/ReportComposer.h"
 #include "report/ReportExport.h"
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "FakeClock.h"
+#include "MemorySettingsStore.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 #include "core/SettingsStore.h"

@@ -1,4 +1,4 @@
-#include "report/RecordingSurface.h"
+#include "RecordingSurface.h"
 
 RecordingSurface::RecordingSurface(qint32 width, qint32 height)
     : width_(width), height_(height), sheetHeight_(height) {}
