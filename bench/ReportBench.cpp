@@ -47,7 +47,6 @@
 #include "report/PictureSurface.h"
 #include "report/PreviewPicture.h"
 #include "report/PrinterSurface.h"
-#include "report/RecordingSurface.h"
 #include "report/ReportChoices.h"
 #include "report/ReportComposer.h"
 #include "report/ReportExport.h"

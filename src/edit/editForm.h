@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "edit/DataControl.h"
+#include "edit/SessionEditorHost.h"
 #include "kit/StandIn.h"
 #include "kit/WindowContext.h"
 
@@ -23,7 +24,7 @@ class TableRecordset;
 // The edit window: one tab each for the clients, the projects and the sessions of the current
 // database, each with its record navigator, the box bound to the row's name and the tab's buttons.
 // Loaded afresh each time it is opened, modal; it stands in for the main window (see StandIn).
-class editForm : public QWidget {
+class editForm : public QWidget, public SessionEditorHost {
     Q_OBJECT
 
   public:
@@ -41,7 +42,8 @@ class editForm : public QWidget {
     void WriteElapsedTime();
     // The session editor's closing step: the session tab lists the project of this session, with
     // the session current.
-    void ShowEditedSession(qint64 sessionNo);
+    void ShowEditedSession(qint64 sessionNo) override;
+    Dynaset* EditedSessions() override { return SessionEditRS.get(); }
 
     // Public variables.
     bool NewRecord = false;

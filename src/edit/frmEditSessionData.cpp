@@ -20,8 +20,8 @@
 #include "db/SessionLog.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
+#include "edit/SessionEditorHost.h"
 #include "edit/SpinButton.h"
-#include "edit/editForm.h"
 #include "kit/AppState.h"
 #include "kit/PickList.h"
 
@@ -54,7 +54,7 @@ QComboBox* UnitBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-frmEditSessionData::frmEditSessionData(const WindowContext& context, editForm& edit, QWidget* parent)
+frmEditSessionData::frmEditSessionData(const WindowContext& context, SessionEditorHost& edit, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       state_(context.State),
@@ -148,7 +148,7 @@ void frmEditSessionData::BuildControls() {
 }
 
 void frmEditSessionData::Form_Load() {
-    Dynaset* session = edit_.SessionEditRS.get();
+    Dynaset* session = edit_.EditedSessions();
     PassOver([&] {
         if (session == nullptr || !session->HasCurrent()) {
             return;

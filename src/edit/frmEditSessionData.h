@@ -12,7 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class SpinButton;
-class editForm;
+class SessionEditorHost;
 
 // The session time editor: moves the current session's log-on and log-off times by steps of a
 // chosen unit, assigns it to another project and rewrites its description. Opened modally from the
@@ -21,7 +21,7 @@ class frmEditSessionData : public QDialog {
     Q_OBJECT
 
   public:
-    frmEditSessionData(const WindowContext& context, editForm& edit, QWidget* parent = nullptr);
+    frmEditSessionData(const WindowContext& context, SessionEditorHost& edit, QWidget* parent = nullptr);
 
     // The times as edited so far; a session without a log-off time has none until it is stepped.
     DateTime OnTime;
@@ -71,7 +71,7 @@ class frmEditSessionData : public QDialog {
 
     AppState& state_;
     WindowContext context_;
-    editForm& edit_;
+    SessionEditorHost& edit_;
     std::optional<qint64> storedProject_;  // the session's SessProj as loaded
     QString loadedProjectText_;
     bool closed_ = false;

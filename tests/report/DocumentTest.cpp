@@ -3,9 +3,9 @@
 #include <QPrinter>
 #include <functional>
 
+#include "RecordingSurface.h"
 #include "ReportFixture.h"
 #include "report/PictureSurface.h"
-#include "report/RecordingSurface.h"
 #include "report/ReportComposer.h"
 #include "report/ReportDocument.h"
 
