@@ -26,17 +26,6 @@
 
 namespace {
 
-// A command chosen as the user would: its menu entry, or its toolbar button by the button's key.
-void Trigger(QWidget& w, const char* name) {
-    if (auto* action = w.findChild<QAction*>(QLatin1String(name))) {
-        action->trigger();
-        return;
-    }
-    auto* button = w.findChild<QToolButton*>(QLatin1String(name));
-    ASSERT_NE(button, nullptr) << name;
-    button->click();
-}
-
 // A report window with its preview over the standard report, the preview sized as a test wants.
 struct PreviewHarness : ReportHarness {
     std::unique_ptr<frmReport> Report;

@@ -1,5 +1,10 @@
 #include "ReportFixture.h"
 
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QToolButton>
+
 #include "db/StoreError.h"
 
 QStringList ReportHarness::Words() {
@@ -63,4 +68,14 @@ ReportDocument& ReportHarness::Document() {
         document_ = std::make_unique<ReportDocument>(State, Choices, Printer);
     }
     return *document_;
+}
+
+void Trigger(QWidget& w, const char* name) {
+    if (auto* action = w.findChild<QAction*>(QLatin1String(name))) {
+        action->trigger();
+        return;
+    }
+    auto* button = w.findChild<QToolButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
 }

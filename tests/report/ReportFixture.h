@@ -33,6 +33,11 @@ struct ReportHarness : WindowHarness {
     std::unique_ptr<ReportDocument> document_;
 };
 
+class QWidget;
+
+// A command chosen as the user would: its menu entry, or its toolbar button by the button's key.
+void Trigger(QWidget& w, const char* name);
+
 inline DateTime At(int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return DateTime::FromParts(2026, month, day, hour, minute, second);
 }

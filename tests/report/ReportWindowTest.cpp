@@ -18,17 +18,6 @@ namespace {
 
 const QString ReportTitle = QStringLiteral("Horolan Report");
 
-// A command chosen as the user would: its menu entry, or its toolbar button by the button's key.
-void Trigger(QWidget& w, const char* name) {
-    if (auto* action = w.findChild<QAction*>(QLatin1String(name))) {
-        action->trigger();
-        return;
-    }
-    auto* button = w.findChild<QToolButton*>(QLatin1String(name));
-    ASSERT_NE(button, nullptr) << name;
-    button->click();
-}
-
 TEST(ReportWindow, FirstOpeningShowsTheCurrentMonthAndChoosesTheFirstProject) {
     ReportHarness h;
     h.OpenStandard();
