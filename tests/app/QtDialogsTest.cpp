@@ -46,18 +46,12 @@ TEST(QtDialogs, MessageBoxesShowExactlyTheButtonsAskedFor) {
     };
     for (const auto& c : cases) {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                ADD_FAILURE() << "no message box";
-                return;
-            }
-            seen = true;
-            EXPECT_EQ(box->text(), QStringLiteral("Database file x exists. Continue?"));
-            EXPECT_EQ(box->windowTitle(), QStringLiteral("File Exists"));
-            EXPECT_EQ(box->icon(), c.qtIcon);
-            EXPECT_EQ(box->standardButtons(), c.qtButtons);
-            box->button(c.press)->click();
+        WhenModalShows<QMessageBox>(seen, [&](QMessageBox& box) {
+            EXPECT_EQ(box.text(), QStringLiteral("Database file x exists. Continue?"));
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("File Exists"));
+            EXPECT_EQ(box.icon(), c.qtIcon);
+            EXPECT_EQ(box.standardButtons(), c.qtButtons);
+            box.button(c.press)->click();
         });
         QtDialogs dialogs;
         const MsgResult result = dialogs.MsgBox(QStringLiteral("Database file x exists. Continue?"),
@@ -140,21 +134,15 @@ TEST(QtDialogs, AModalLoopEndsOnlyWhenItsWindowIsClosed) {
 TEST(QtDialogs, ThePrinterChoiceOffersTheChoicesAndGivesTheOneTaken) {
     for (const bool accept : {true, false}) {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                ADD_FAILURE() << "no printer choice";
-                return;
-            }
-            seen = true;
-            EXPECT_EQ(dialog->comboBoxItems(),
+        WhenModalShows<QInputDialog>(seen, [&](QInputDialog& dialog) {
+            EXPECT_EQ(dialog.comboBoxItems(),
                       (QStringList{QStringLiteral("Office"), QStringLiteral("PDF file")}));
-            EXPECT_EQ(dialog->textValue(), QStringLiteral("PDF file"));
+            EXPECT_EQ(dialog.textValue(), QStringLiteral("PDF file"));
             if (accept) {
-                dialog->setTextValue(QStringLiteral("Office"));
-                dialog->accept();
+                dialog.setTextValue(QStringLiteral("Office"));
+                dialog.accept();
             } else {
-                dialog->reject();
+                dialog.reject();
             }
         });
         QtDialogs dialogs;
@@ -169,21 +157,15 @@ TEST(QtDialogs, ThePrinterChoiceOffersTheChoicesAndGivesTheOneTaken) {
 TEST(QtDialogs, TheFontDialogStartsOnTheFontGiven) {
     for (const bool accept : {true, false}) {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                ADD_FAILURE() << "no font dialog";
-                return;
-            }
-            seen = true;
-            EXPECT_EQ(dialog->currentFont().pointSizeF(), 12.0);
+        WhenModalShows<QFontDialog>(seen, [&](QFontDialog& dialog) {
+            EXPECT_EQ(dialog.currentFont().pointSizeF(), 12.0);
             if (accept) {
-                QFont font = dialog->currentFont();
+                QFont font = dialog.currentFont();
                 font.setPointSize(14);
-                dialog->setCurrentFont(font);
-                dialog->accept();
+                dialog.setCurrentFont(font);
+                dialog.accept();
             } else {
-                dialog->reject();
+                dialog.reject();
             }
         });
         QtDialogs dialogs;
@@ -209,17 +191,11 @@ TEST(QtDialogs, AskShowsItsOwnButtonsInOrderAndAnswersByAccessKey) {
     } cases[] = {{Qt::Key_O, 1}, {Qt::Key_I, 2}, {Qt::Key_K, 0}, {Qt::Key_Escape, 0}, {Qt::Key_Return, 0}};
     for (const auto& c : cases) {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                ADD_FAILURE() << "no message box";
-                return;
-            }
-            seen = true;
-            EXPECT_EQ(box->text(), QStringLiteral("You were away."));
-            EXPECT_EQ(box->windowTitle(), QStringLiteral("Horolan"));
-            EXPECT_EQ(box->icon(), QMessageBox::Question);
-            QList<QAbstractButton*> shown = box->buttons();
+        WhenModalShows<QMessageBox>(seen, [&](QMessageBox& box) {
+            EXPECT_EQ(box.text(), QStringLiteral("You were away."));
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Horolan"));
+            EXPECT_EQ(box.icon(), QMessageBox::Question);
+            QList<QAbstractButton*> shown = box.buttons();
             std::sort(shown.begin(), shown.end(),
                       [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
             QStringList texts;
@@ -227,7 +203,7 @@ TEST(QtDialogs, AskShowsItsOwnButtonsInOrderAndAnswersByAccessKey) {
                 texts << button->text();
             }
             EXPECT_EQ(texts, buttons);
-            QTest::keyClick(box, c.key);
+            QTest::keyClick(&box, c.key);
         });
         QtDialogs dialogs;
         const int answer = dialogs.Ask(QStringLiteral("You were away."), QStringLiteral("Horolan"),
@@ -251,25 +227,19 @@ TEST(QtDialogs, EscapeOrTheCloseBoxOnAYesNoQuestionAnswersCancel) {
     };
     for (const auto& c : cases) {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                ADD_FAILURE() << "no message box";
-                return;
-            }
-            seen = true;
+        WhenModalShows<QMessageBox>(seen, [&](QMessageBox& box) {
             if (c.escape) {
                 // Where the keyboard is: on the box's default button, as a user meets it.
-                QWidget* focus = box->focusWidget();
-                QTest::keyClick(focus != nullptr ? focus : box, Qt::Key_Escape);
+                QWidget* focus = box.focusWidget();
+                QTest::keyClick(focus != nullptr ? focus : &box, Qt::Key_Escape);
             } else {
-                box->close();
+                box.close();
             }
             // A box that did not close would hold the test: press its first button.
-            QTimer::singleShot(500, [box = QPointer<QMessageBox>(box)] {
-                if (box && QApplication::activeModalWidget() == box) {
+            QTimer::singleShot(500, [open = QPointer<QMessageBox>(&box)] {
+                if (open && QApplication::activeModalWidget() == open) {
                     ADD_FAILURE() << "the box stayed open";
-                    box->buttons().constFirst()->click();
+                    open->buttons().constFirst()->click();
                 }
             });
         });

@@ -335,15 +335,7 @@ TEST(Preview, HelpOpensTheHelpAndAboutTheAboutBox) {
     PreviewHarness h;
     h.OpenStandard();
     frmPreview& w = h.Open();
-    h.Script.ExpectHelp();
-    Trigger(w, "Help");
-    h.Script.ExpectHelp();
-    Trigger(w, "mnuHelpHelp");
-    bool aboutMode = false;
-    h.Script.ExpectModal(QStringLiteral("frmSplash"), [&](QWidget&) { aboutMode = h.State.SplashMode; });
-    Trigger(w, "mnuHelpAbout");
-    EXPECT_TRUE(aboutMode);
-    EXPECT_FALSE(h.State.SplashMode);
+    ExpectHelpCommandsOpenHelpAndAbout(h, w);
 }
 
 }  // namespace

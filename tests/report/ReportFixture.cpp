@@ -79,3 +79,15 @@ void Trigger(QWidget& w, const char* name) {
     ASSERT_NE(button, nullptr) << name;
     button->click();
 }
+
+void ExpectHelpCommandsOpenHelpAndAbout(ReportHarness& h, QWidget& w) {
+    h.Script.ExpectHelp();
+    Trigger(w, "Help");
+    h.Script.ExpectHelp();
+    Trigger(w, "mnuHelpHelp");
+    bool aboutMode = false;
+    h.Script.ExpectModal(QStringLiteral("frmSplash"), [&](QWidget&) { aboutMode = h.State.SplashMode; });
+    Trigger(w, "mnuHelpAbout");
+    EXPECT_TRUE(aboutMode);
+    EXPECT_FALSE(h.State.SplashMode);
+}

@@ -38,6 +38,10 @@ class QWidget;
 // A command chosen as the user would: its menu entry, or its toolbar button by the button's key.
 void Trigger(QWidget& w, const char* name);
 
+// The help commands of a report window (its Help button and Help menu) open the help, and About opens
+// the splash window in its About mode, left again when it closes.
+void ExpectHelpCommandsOpenHelpAndAbout(ReportHarness& h, QWidget& w);
+
 inline DateTime At(int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return DateTime::FromParts(2026, month, day, hour, minute, second);
 }

@@ -195,15 +195,7 @@ TEST(ReportWindow, HelpOpensTheHelpAndAboutTheAboutBox) {
     ReportHarness h;
     h.OpenStandard();
     frmReport w(h.Context(), h.Choices);
-    h.Script.ExpectHelp();
-    Trigger(w, "Help");
-    h.Script.ExpectHelp();
-    Trigger(w, "mnuHelpHelp");
-    bool aboutMode = false;
-    h.Script.ExpectModal(QStringLiteral("frmSplash"), [&](QWidget&) { aboutMode = h.State.SplashMode; });
-    Trigger(w, "mnuHelpAbout");
-    EXPECT_TRUE(aboutMode);
-    EXPECT_FALSE(h.State.SplashMode);
+    ExpectHelpCommandsOpenHelpAndAbout(h, w);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -19,3 +23,20 @@ using WindowStep = std::function<void(QWidget&)>;
 // only after the last one; false when the loop ended early (the steps left are then dropped).
 // A loop still running half a minute later fails the test and has its window closed.
 bool ShowModalForReal(QWidget& window, std::vector<WindowStep> steps);
+
+// Once the event loop runs (inside the modal call the test makes next), hands the modal window then
+// active to `handle` if it is a `Window` (a QMessageBox, a QInputDialog, …). `seen` tells whether one
+// came; a test fails when none did.
+template <class Window, class Handle>
+void WhenModalShows(bool& seen, Handle handle) {
+    seen = false;
+    QTimer::singleShot(0, [&seen, handle] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (window == nullptr) {
+            ADD_FAILURE() << "no " << Window::staticMetaObject.className() << " is shown";
+            return;
+        }
+        seen = true;
+        handle(*window);
+    });
+}
