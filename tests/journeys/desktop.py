@@ -6,6 +6,7 @@ toolkit itself gives them (a list's drop-down opened from the keyboard shows whe
 wait has a time limit; a failure says what was awaited and which windows were on screen.
 """
 
+import glob
 import os
 import re
 import select
@@ -177,6 +178,7 @@ class Desktop:
 
     def tell_failure(self):
         print(f"journey '{self.name}' failed; its files stay in {self.work}", flush=True)
+        self.tell_program_output()
         try:
             print("windows on screen: " + ", ".join(repr(w) for w in self.all_windows()), flush=True)
         except Exception as error:  # the display itself may be gone
@@ -205,7 +207,23 @@ class Desktop:
             # No printer, whatever the machine has: printing then writes a PDF file the user names.
             "CUPS_SERVER": os.path.join(self.home, "no-printer-server"),
         }
+        # A program built with the sanitizers keeps the settings of the run that checks it.
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
         return env
+
+    def tell_program_output(self, lines=40):
+        """The end of what the program last wrote (a sanitizer's report, a Qt warning), so that the
+        failure can be read where the journey's output is kept."""
+        logs = sorted(glob.glob(os.path.join(self.work, "program-*.log")), key=os.path.getmtime)
+        if not logs:
+            return
+        with open(logs[-1], errors="replace") as log:
+            tail = log.readlines()[-lines:]
+        if tail:
+            print(f"the end of {os.path.basename(logs[-1])}:", flush=True)
+            print("".join("    " + line for line in tail), end="", flush=True)
 
     # -- X requests -------------------------------------------------------------------------------------
 
@@ -325,6 +343,9 @@ class Program:
             raise JourneyFailure(f"the program is still running {timeout:.0f} s after it was told to end; "
                                  f"windows: {self.describe()}")
         step(f"the program ended with code {code}")
+        # Every journey ends the program as a user does: anything but 0 is a fault, a sanitizer's finding
+        # at exit among them.
+        check(code == 0, f"the program ends with code 0 (it ended with {code})")
         return code
 
     def kill(self):
