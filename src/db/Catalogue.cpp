@@ -38,6 +38,15 @@ std::optional<QString> OneText(Database& db, const QString& sql, qint64 key) {
     return st.Text(0);
 }
 
+// The row a name stands for: the one spelt exactly so, else the first the name rules count as the same.
+std::optional<qint64> KeyOfName(Database& db, const QString& exactSql, const QString& sameNameSql,
+                                const QString& name) {
+    if (const auto found = OneKey(db, exactSql, name)) {
+        return found;
+    }
+    return OneKey(db, sameNameSql, name);
+}
+
 }  // namespace
 
 QStringList ClientNames(Database& db) {
@@ -72,14 +81,10 @@ std::optional<QString> ClientName(Database& db, qint64 clientNo) {
 }
 
 std::optional<qint64> ClientNumber(Database& db, const QString& name) {
-    if (const auto found =
-            OneKey(db, QStringLiteral("SELECT ClientNo FROM Clients WHERE Client = ?1"), name)) {
-        return found;
-    }
-    return OneKey(db,
-                  QStringLiteral("SELECT ClientNo FROM Clients WHERE horolan_name_key(Client) = "
-                                 "horolan_name_key(?1) ORDER BY ClientNo LIMIT 1"),
-                  name);
+    return KeyOfName(db, QStringLiteral("SELECT ClientNo FROM Clients WHERE Client = ?1"),
+                     QStringLiteral("SELECT ClientNo FROM Clients WHERE horolan_name_key(Client) = "
+                                    "horolan_name_key(?1) ORDER BY ClientNo LIMIT 1"),
+                     name);
 }
 
 std::optional<QString> ProjectTitle(Database& db, qint64 projectNo) {
@@ -87,14 +92,10 @@ std::optional<QString> ProjectTitle(Database& db, qint64 projectNo) {
 }
 
 std::optional<qint64> ProjectNumber(Database& db, const QString& title) {
-    if (const auto found =
-            OneKey(db, QStringLiteral("SELECT ProjectNo FROM Projects WHERE ProjTitle = ?1"), title)) {
-        return found;
-    }
-    return OneKey(db,
-                  QStringLiteral("SELECT ProjectNo FROM Projects WHERE horolan_name_key(ProjTitle) = "
-                                 "horolan_name_key(?1) ORDER BY ProjectNo LIMIT 1"),
-                  title);
+    return KeyOfName(db, QStringLiteral("SELECT ProjectNo FROM Projects WHERE ProjTitle = ?1"),
+                     QStringLiteral("SELECT ProjectNo FROM Projects WHERE horolan_name_key(ProjTitle) = "
+                                    "horolan_name_key(?1) ORDER BY ProjectNo LIMIT 1"),
+                     title);
 }
 
 bool ProjectHasSessions(Database& db, qint64 projectNo) {
