@@ -138,24 +138,14 @@ qint64 EnsureNoClient(Database& db) {
     if (const auto found = ClientNumber(db, kNoClient)) {
         return *found;
     }
-    auto clients = db.OpenTable(QStringLiteral("Clients"), QStringLiteral("ClientID"));
-    clients->AddNew();
-    clients->SetField(QStringLiteral("Client"), kNoClient);
-    clients->Update();
-    return clients->LastModified();
+    return AddClient(db, kNoClient);
 }
 
 qint64 EnsureNoProjectAllocated(Database& db) {
     if (const auto found = ProjectNumber(db, kNoProjectAllocated)) {
         return *found;
     }
-    const qint64 noClient = EnsureNoClient(db);
-    auto projects = db.OpenTable(QStringLiteral("Projects"), QStringLiteral("ProjectID"));
-    projects->AddNew();
-    projects->SetField(QStringLiteral("ProjTitle"), kNoProjectAllocated);
-    projects->SetField(QStringLiteral("ProjClient"), noClient);
-    projects->Update();
-    return projects->LastModified();
+    return AddProject(db, kNoProjectAllocated);  // under "No Client"
 }
 
 qint64 AddClient(Database& db, const QString& typed) {
@@ -206,10 +196,10 @@ void MoveProjectToClient(Database& db, qint64 projectNo, qint64 clientNo) {
 
 void DeleteClient(Database& db, qint64 clientNo) {
     Database::Transaction change(db);
-    const qint64 noClient = EnsureNoClient(db);
+    // The row goes first: were it "No Client" itself, its projects then pass to a new one.
     db.Execute(QStringLiteral("DELETE FROM Clients WHERE ClientNo = ?1"), {clientNo});
     db.Execute(QStringLiteral("UPDATE Projects SET ProjClient = ?1 WHERE ProjClient = ?2"),
-               {noClient, clientNo});
+               {EnsureNoClient(db), clientNo});
     change.Commit();
 }
 

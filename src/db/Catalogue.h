@@ -59,7 +59,8 @@ void RenameProject(Database& db, qint64 projectNo, const QString& typed);
 // The project now belongs to the client.
 void MoveProjectToClient(Database& db, qint64 projectNo, qint64 clientNo);
 
-// Deletes a client; its projects pass to "No Client", made first when missing. One transaction.
+// Deletes a client; its projects pass to "No Client", made when missing. One transaction. The row
+// goes first, so that deleting "No Client" itself passes its projects to a new placeholder.
 void DeleteClient(Database& db, qint64 clientNo);
 
 // What becomes of the sessions of a deleted project.

@@ -134,15 +134,18 @@ TEST(Catalogue, ANewProjectWithoutNoClientMakesIt) {
 }
 
 TEST(Catalogue, ADeletedClientPassesItsProjectsToNoClient) {
-    for (const bool placeholderThere : {true, false}) {
-        SCOPED_TRACE(placeholderThere);
+    enum class Placeholder { There, Missing, IsTheDeletedClient };
+    for (const Placeholder placeholder :
+         {Placeholder::There, Placeholder::Missing, Placeholder::IsTheDeletedClient}) {
+        SCOPED_TRACE(static_cast<int>(placeholder));
         TempFolder folder;
         FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));
         Database& db = fixture.Db();
-        if (placeholderThere) {
+        if (placeholder == Placeholder::There) {
             fixture.AddClient(kNoClient);
         }
-        const qint64 acme = fixture.AddClient(QStringLiteral("Acme"));
+        const qint64 acme = fixture.AddClient(
+            placeholder == Placeholder::IsTheDeletedClient ? kNoClient : QStringLiteral("Acme"));
         const qint64 other = fixture.AddClient(QStringLiteral("Other"));
         const qint64 garden = fixture.AddProject(QStringLiteral("Garden"), acme);
         const qint64 shed = fixture.AddProject(QStringLiteral("Shed"), acme);
@@ -150,6 +153,7 @@ TEST(Catalogue, ADeletedClientPassesItsProjectsToNoClient) {
         Catalogue::DeleteClient(db, acme);
         EXPECT_FALSE(Catalogue::ClientName(db, acme));
         const qint64 noClient = Catalogue::ClientNumber(db, kNoClient).value_or(-1);
+        EXPECT_NE(noClient, acme);
         EXPECT_EQ(ClientOfProject(db, garden), noClient);
         EXPECT_EQ(ClientOfProject(db, shed), noClient);
         EXPECT_EQ(ClientOfProject(db, kept), other);
