@@ -85,9 +85,15 @@ void frmMain::LogOn() {
 
     const DateTime now = clock_.Now();
     std::optional<qint64> taken;
-    // A failed read leaves it to the store to refuse.
-    PassOver([&] { taken = SessionLog(*state_.SessionsRS).StartingAt(now); });
-    const bool goOn = taken && *taken == settings_.ReadInt32(S::Operation, S::Session, 0);
+    bool goOn = false;
+    // A failed read leaves it to the store to refuse. Only the last session logged goes on, and only
+    // while it has ended within this second (a quick second press): a longer one, met again when the
+    // clock was set back, keeps its time.
+    PassOver([&] {
+        SessionLog log(*state_.SessionsRS);
+        taken = log.StartingAt(now);
+        goOn = taken && *taken == settings_.ReadInt32(S::Operation, S::Session, 0) && log.EndsBy(now);
+    });
     if (taken && !goOn) {
         dialogs_.MsgBox(tr("Another session already starts at %1. Log in again a second later.")
                             .arg(DateTimeWithSecondsText(now)),

@@ -49,6 +49,11 @@ std::optional<qint64> SessionLog::StartingAt(DateTime when) {
     return found;
 }
 
+bool SessionLog::EndsBy(DateTime when) {
+    const Value off = sessions_.Field(QStringLiteral("DateOff"));
+    return off.IsNull() || !(when < off.ToDate());
+}
+
 qint64 SessionLog::Start(DateTime on, qint64 projectNo) {
     try {
         sessions_.AddNew();

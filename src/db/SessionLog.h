@@ -22,6 +22,9 @@ class SessionLog {
 
     // The session that starts in this very second, made current; nothing when none does.
     std::optional<qint64> StartingAt(DateTime when);
+    // The current session has no log-off, or logs off no later than `when`: going on with it from
+    // `when` loses none of its time.
+    bool EndsBy(DateTime when);
     // A new session from `on` for the project, made current; its number.
     qint64 Start(DateTime on, qint64 projectNo);
     // The current session logs again, for the project: its log-off is cleared. Its description to

@@ -293,6 +293,34 @@ TEST_F(Logging, ALogOnInTheSecondAnotherSessionStartsIsRefusedUntilTheNext) {
     EXPECT_EQ(ReadSession(h_, LoggedSession()).dateOn.ToDate(), taken + 1);
 }
 
+// The last session logged, met again in its first second when the clock was set back, is not the
+// quick second press that goes on with a session: it ran longer, and keeps its log-off.
+TEST_F(Logging, ALongerLastSessionMetAgainInItsFirstSecondKeepsItsTime) {
+    const DateTime taken = DateTime::FromParts(2026, 3, 2, 9, 15, 0);
+    qint64 session = 0;
+    {
+        auto db = Workspace::OpenDatabase(path_);
+        auto sessions = db->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
+        sessions->AddNew();
+        sessions->SetField(QStringLiteral("SessProj"), db_.Shed);
+        sessions->SetField(QStringLiteral("DateOn"), taken);
+        sessions->SetField(QStringLiteral("DateOff"), taken + 1800);
+        sessions->SetField(QStringLiteral("Memo"), QStringLiteral("half an hour"));
+        sessions->Update();
+        session = sessions->LastModified();
+    }
+    h_.Settings.Write(S::Operation, S::Session, QString::number(session));
+    Load();
+    h_.Script.ExpectMsgBox(
+        QStringLiteral("Another session already starts at %1. Log in again a second later.")
+            .arg(DateTimeWithSecondsText(taken)),
+        QStringLiteral("Log In"), MsgIcon::Exclamation, MsgButtons::OK);
+    Toggle()->click();
+    EXPECT_FALSE(h_.State.IsLogging);
+    const SessionRow row = ReadSession(h_, session);
+    EXPECT_EQ(row.dateOff.ToDate(), taken + 1800);
+}
+
 // A clock set back while logging: the log-off is the log-on time, never earlier.
 TEST_F(Logging, ALogOffIsNeverEarlierThanItsLogOn) {
     frmMain& w = Load();
