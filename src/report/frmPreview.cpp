@@ -443,6 +443,8 @@ void frmPreview::mnuPrintSelect_Click() {
     if (chosen) {
         document_.SelectPrinter(*chosen);
         picture_ = std::make_unique<PictureSurface>(document_.MeasuringPrinter());
+        // The old picture's list is gone: the widget must not paint it while a refusal box is up.
+        SizePicture();
     }
     Render();
     Activate();
