@@ -30,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "BenchStandIns.h"
@@ -202,6 +203,15 @@ qint64 ExportLines(AppState& state, const ReportChoices& choices) {
     return bytes;
 }
 
+// A refused composition measures nothing: the run stops there, with the reason.
+void ComposeOrStop(ReportComposer& composer, Surface& surface) {
+    if (!composer.Print_Report(surface)) {
+        const QString reason = composer.Refusal() ? composer.Refusal()->Text : QStringLiteral("it failed");
+        std::fprintf(stderr, "horolan_report_bench: the report was refused: %s\n", qPrintable(reason));
+        std::exit(1);
+    }
+}
+
 }  // namespace
 
 void WaitForPaint(const PreviewPicture& picture, int paintsBefore) {
@@ -210,7 +220,7 @@ void WaitForPaint(const PreviewPicture& picture, int paintsBefore) {
     }
 }
 
-// The preview window on the state's period, as the user opens it from the report window.
+// The preview window on the chosen period, as the user opens it from the report window.
 void MeasurePreview(AppState& state, ReportChoices& choices, Dialogs& dialogs) {
     MemorySettingsStore settings;
     SystemClock clock;
@@ -452,8 +462,8 @@ int main(int argc, char* argv[]) {
             span = SpanOf(state);
         }
         const DateTime yearFrom = YearBefore(span.Last);
-        CountingDialogs dialogs;
         if (window) {
+            CountingDialogs dialogs;
             AppState state;
             state.OpenDatabaseAndTables(path);
             ReportChoices choices = ChooseEveryProject(state);
@@ -461,7 +471,7 @@ int main(int argc, char* argv[]) {
             choices.ReportEndDate = periodGiven ? day(2) : span.Last;
             MeasurePreview(state, choices, dialogs);
             state.CloseDatabase();
-            return 0;
+            return dialogs.Unexpected > 0 ? 1 : 0;  // a box the preview showed: it measured a refusal
         }
 
         std::vector<BenchRow> rows;
@@ -520,7 +530,7 @@ int main(int argc, char* argv[]) {
             RecordingSurface printer;
             const Stopwatch watch;
             ReportComposer composer(state, choices, printer);
-            composer.Print_Report(printer);
+            ComposeOrStop(composer, printer);
             const double seconds = watch.Seconds();
             pages = composer.PageNumber;
             rows.push_back(
@@ -539,7 +549,7 @@ int main(int argc, char* argv[]) {
             // The preview lays the report out at the printer's size and shows it at the zoom.
             const Stopwatch watch;
             ReportComposer composer(state, choices, printer);
-            composer.Print_Report(picture);
+            ComposeOrStop(composer, picture);
             const double seconds = watch.Seconds();
             const qint64 grown = Memory("VmRSS:") - before;
             const qint32 shown = composer.PageNumber;
@@ -564,7 +574,7 @@ int main(int argc, char* argv[]) {
             const Timed print = MedianOf(3, [&] {
                 PrinterSurface printer(pdf);
                 ReportComposer composer(state, choices, printer);
-                composer.Print_Report(printer);
+                ComposeOrStop(composer, printer);
                 printed = composer.PageNumber;
             });
             rows.push_back({QStringLiteral("print %1 pages to PDF").arg(printed),
@@ -584,9 +594,6 @@ int main(int argc, char* argv[]) {
                     qPrintable(span.Last.ToIso().left(10)), Mb(Memory("VmHWM:")));
         PrintTable(rows);
         state.CloseDatabase();
-        if (dialogs.Unexpected > 0) {
-            return 1;
-        }
     } catch (const StoreError& error) {
         std::fprintf(stderr, "horolan_report_bench: %s\n", qPrintable(error.Message()));
         return 1;
