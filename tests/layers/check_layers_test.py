@@ -69,6 +69,16 @@ class CheckLayers(unittest.TestCase):
              ["the folders help, report include each other"]),
             ("a folder with no place", {"extra/Thing.h": '#include "core/Clock.h"\n'},
              ["src/extra is no layer"]),
+            ("an upward include in angle brackets", {"db/Database.h": '#include <kit/AppState.h>\n'},
+             ["src/db/Database.h:1 includes kit/AppState.h", "db lies below kit"]),
+            ("an upward include through ..", {"db/Database.h": '#include "../app/frmMain.h"\n'},
+             ["src/db/Database.h:1 includes ../app/frmMain.h", "db lies below app"]),
+            ("an upward include through .. inside a path", {"db/Database.h": '#include "db/../app/frmMain.h"\n'},
+             ["src/db/Database.h:1 includes db/../app/frmMain.h", "db lies below app"]),
+            ("two classes of one folder include each other through a class's other source file",
+             {"report/frmReportPrint.cpp": '#include "report/frmReport.h"\n#include "report/frmPreview.h"\n',
+              "report/frmPreview.h": '#include "report/frmReport.h"\n'},
+             ["the classes report/frmPreview, report/frmReport include each other"]),
         ]
         for what, changes, words in cases:
             with self.subTest(what):
