@@ -320,9 +320,11 @@ std::optional<QString> frmMain::KeepSessionOfDeletedProject(qint64 sessionNo, Da
     settings_.WriteBool(S::Operation, S::Logging, false);
     CheckSettingsKept();
     UpdateProjectList();  // the placeholder may be new
-    return tr("Its project is no longer in the database. The session, logged on at %1, is kept without a "
-              "log-off time under the project \"No Project Allocated\": correct it on the Session Table of "
-              "Edit Database.")
+    // Its log-off is as last saved: none after a crash, the moment of leaving after Exit while logging.
+    return tr("Its project is no longer in the database. The session, logged on at %1, is kept as it was "
+              "last "
+              "saved under the project \"No Project Allocated\": correct it on the Session Table of Edit "
+              "Database.")
         .arg(ShortDateTimeText(loggedOn));
 }
 

@@ -556,7 +556,7 @@ TEST_F(Logging, ALoggingSessionWhoseProjectWasDeletedIsToldAndKeptWhereItCanBeFo
     next.Script
         .ExpectMsgBox(
             kResumeFailed + QStringLiteral("\n\nIts project is no longer in the database. The session, "
-                                           "logged on at %1, is kept without a log-off time under the "
+                                           "logged on at %1, is kept as it was last saved under the "
                                            "project \"No Project Allocated\": correct it on the Session "
                                            "Table of Edit Database.")
                                 .arg(ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 9, 15, 0))),
