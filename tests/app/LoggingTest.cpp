@@ -680,3 +680,17 @@ TEST_F(Logging, ExitWithYesStoresAnEmptyDescriptionAsOneBlank) {
     EXPECT_EQ(row.memo, QStringLiteral(" "));
     EXPECT_EQ(row.dateOff.ToDate(), DateTime::FromParts(2026, 3, 2, 9, 25, 0));
 }
+
+// Leaving with Yes while logging writes the log-off of the moment; with the clock set back meanwhile,
+// that is the log-on time, never earlier.
+TEST_F(Logging, ExitWithYesAfterTheClockWasSetBackWritesNoLogOffBeforeTheLogOn) {
+    frmMain& w = Load();
+    Toggle()->click();
+    const qint64 session = LoggedSession();
+    h_.Time.Advance(-300);
+    h_.Script.ExpectMsgBox(kExitQuestion, QStringLiteral("Horolan"), MsgIcon::Exclamation,
+                           MsgButtons::YesNoCancel, MsgResult::Yes);
+    w.GetOut->click();
+    const SessionRow row = ReadSessionFromFile(path_, session);
+    EXPECT_EQ(row.dateOff.ToDate(), row.dateOn.ToDate());
+}
