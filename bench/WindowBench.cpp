@@ -21,7 +21,6 @@
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
-#include "core/SettingsStore.h"
 #include "kit/AppState.h"
 
 namespace {}  // namespace

@@ -2,7 +2,6 @@
 
 #include "db/Catalogue.h"
 #include "db/Database.h"
-#include "db/Schema.h"
 #include "db/StoreError.h"
 
 DatabaseCheck::DatabaseCheck(Database& db, TableRecordset& clients, TableRecordset& projects,

@@ -11,7 +11,6 @@
 #include "db/StoreError.h"
 #include "kit/AppState.h"
 #include "kit/MainWindowControls.h"
-#include "kit/PanelLabel.h"
 #include "kit/Resources.h"
 
 namespace {

@@ -8,9 +8,9 @@
 class QPainter;
 class QRect;
 
-// What the report drew on the preview's picture: texts and lines kept per page, so that painting a
-// part of the picture touches only the pages that part shows. Nothing is ever rendered into a
-// bitmap of the whole report.
+// What the report drew on the preview's picture or on a printed sheet: texts and lines kept per page,
+// so that painting a part of the picture touches only the pages that part shows. Nothing is ever rendered
+// into a bitmap of the whole report.
 class DisplayList {
   public:
     struct Text {

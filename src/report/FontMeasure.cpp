@@ -28,15 +28,11 @@ FontMeasure::Entry& FontMeasure::Find(const SurfaceFont& font) {
             return *last_;
         }
     }
-    const QFont qt = MakeQtFont(font);
-    entries_.push_back(std::unique_ptr<Entry>(new Entry{font, qt, QFontMetricsF(qt, &device_), {}}));
+    entries_.push_back(
+        std::unique_ptr<Entry>(new Entry{font, QFontMetricsF(MakeQtFont(font), &device_), {}}));
     last_ = entries_.back().get();
     last_->Advances.fill(-1.0f);
     return *last_;
-}
-
-const QFont& FontMeasure::QtFont(const SurfaceFont& font) {
-    return Find(font).Qt;
 }
 
 double FontMeasure::Width(const SurfaceFont& font, const QString& text) {
@@ -58,8 +54,4 @@ double FontMeasure::Width(const SurfaceFont& font, const QString& text) {
 
 double FontMeasure::LineHeight(const SurfaceFont& font) {
     return Find(font).Metrics.height() * twipsPerPixel_;
-}
-
-double FontMeasure::Ascent(const SurfaceFont& font) {
-    return Find(font).Metrics.ascent() * twipsPerPixel_;
 }

@@ -21,16 +21,13 @@ class FontMeasure {
 
     double Width(const SurfaceFont& font, const QString& text);
     double LineHeight(const SurfaceFont& font);
-    double Ascent(const SurfaceFont& font);
-    // Twips per device pixel, and the font as the device takes it.
+    // Twips per device pixel.
     double TwipsPerPixel() const { return twipsPerPixel_; }
-    const QFont& QtFont(const SurfaceFont& font);
 
   private:
     static constexpr int CachedCharacters = 0x0300;  // Latin, up to the combining marks
     struct Entry {
         SurfaceFont Font;
-        QFont Qt;
         QFontMetricsF Metrics;
         std::array<float, CachedCharacters> Advances;
     };

@@ -10,7 +10,6 @@
 
 #include "core/Dialogs.h"
 #include "core/NumberFormat.h"
-#include "kit/AppState.h"
 #include "kit/TwipsLayout.h"
 #include "report/PageSetupValues.h"
 #include "report/ReportChoices.h"

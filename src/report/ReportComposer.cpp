@@ -3,7 +3,6 @@
 #include <QDir>
 #include <algorithm>
 
-#include "core/Dialogs.h"
 #include "core/NumberFormat.h"
 #include "db/StoreError.h"
 #include "kit/AppState.h"

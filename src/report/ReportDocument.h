@@ -26,7 +26,6 @@ class ReportDocument {
     ReportDocument(const ReportDocument&) = delete;
     ReportDocument& operator=(const ReportDocument&) = delete;
 
-    AppState& State() const { return state_; }
     // The projects and period it covers and how its pages are laid out; changed in place by the
     // windows that set them.
     ReportChoices& Choices() const { return choices_; }

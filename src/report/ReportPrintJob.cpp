@@ -7,7 +7,6 @@
 
 #include "core/Dialogs.h"
 #include "db/FileSync.h"
-#include "kit/AppState.h"
 #include "kit/WaitCursor.h"
 #include "report/PrinterSurface.h"
 #include "report/ReportComposer.h"

@@ -31,7 +31,7 @@ qint32 Surface::TextHeight(const QString&) {
 }
 
 void Surface::Print(const QString& text) {
-    // Blanks leave no mark; the preview pads with them to reach a page's top.
+    // Blanks leave no mark.
     if (!text.trimmed().isEmpty()) {
         DrawText(CurrentX, sheetTop_ + CurrentY, text, font_);
     }

@@ -51,7 +51,8 @@ class Surface {
     // Draws the text at (CurrentX, CurrentY), then moves to the start of the next line. An empty
     // text only moves down.
     void Print(const QString& text);
-    // A line one unit wide; colour 0 is black.
+    // A line one unit wide; colour 0 is black. Unlike text, measured from the top of the whole surface
+    // (the rule between stacked sheets), not from the sheet being drawn.
     virtual void Line(qint32 x1, qint32 y1, qint32 x2, qint32 y2, quint32 colour) = 0;
 
     // The printer's whole sheet; the picture's size (which the picture lets the report set).
@@ -60,7 +61,7 @@ class Surface {
     virtual void SetHeight(qint32 twips) { (void)twips; }
     virtual void SetWidth(qint32 twips) { (void)twips; }
 
-    // The printer ends its page or its document; the picture clears itself.
+    // The printer ends its page or its document; the picture stacks its next sheet below the last.
     virtual void NewPage() {}
     virtual void EndDoc() {}
     virtual void Cls();

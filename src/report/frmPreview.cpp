@@ -19,7 +19,6 @@
 #include "core/Dialogs.h"
 #include "core/NumberFormat.h"
 #include "help/HelpCommands.h"
-#include "kit/AppState.h"
 #include "kit/WaitCursor.h"
 #include "report/PageSetup.h"
 #include "report/PictureSurface.h"

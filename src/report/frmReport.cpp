@@ -22,9 +22,7 @@
 #include "kit/MainWindowRoutines.h"
 #include "kit/TwipsLayout.h"
 #include "kit/WaitCursor.h"
-#include "report/PrinterSurface.h"
 #include "report/ReportChoices.h"
-#include "report/ReportComposer.h"
 #include "report/ReportDocument.h"
 #include "report/ReportExport.h"
 #include "report/ReportPrintJob.h"
@@ -343,7 +341,7 @@ void frmReport::mnuSave_Click() {
     {
         const WaitCursor wait;
         try {
-            saved = ReportExport::Save(context_.State, choices_, *path, QLocale::system(), reason);
+            saved = ReportExport::Save(context_.State, choices_, *path, document_->Locale(), reason);
         } catch (const StoreError& error) {
             reason = error.Message();
         }

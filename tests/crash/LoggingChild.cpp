@@ -20,8 +20,8 @@
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/SettingsStore.h"
+#include "db/SessionLog.h"
 #include "db/StoreError.h"
-#include "db/TableRecordset.h"
 #include "kit/AppState.h"
 
 namespace {
@@ -74,16 +74,13 @@ int main(int argc, char* argv[]) {
     if (state.IsLogging) {
         logIn->click();  // finish the session the last run left logging
     }
-    // A log-on within the second in which the last session began goes on with it, also when the last
-    // run logged it out (or was killed just after); each run logs a session of its own.
+    // A log-on within the second in which the last session began would go on with it or be refused;
+    // each run logs a session of its own, so it waits that second out.
     DateTime lastBegan;
     try {
-        TableRecordset& sessions = *state.SessionsRS;
-        sessions.SetIndex(QStringLiteral("SessionID"));
-        sessions.Seek(settings.ReadInt32(QStringLiteral("Operation"), QStringLiteral("Session"), 0));
-        if (!sessions.NoMatch()) {
-            lastBegan = sessions.Field(QStringLiteral("DateOn")).ToDate();
-        }
+        lastBegan = SessionLog(*state.SessionsRS)
+                        .Resume(settings.ReadInt32(QStringLiteral("Operation"), QStringLiteral("Session"), 0))
+                        .On;
     } catch (const StoreError&) {
         // no last session to wait for
     }
