@@ -85,6 +85,18 @@ class Logging : public ::testing::Test {
     QToolButton* Toggle() { return h_.Child<QToolButton>("comLogIn"); }
     QPlainTextEdit* Description() { return h_.Child<QPlainTextEdit>("SessionDescription"); }
     qint64 LoggedSession() const { return h_.Settings.ReadInt32(S::Operation, S::Session, 0); }
+    // A finished session of Shed in the file before the program opens it; its number.
+    qint64 StoreShedSession(DateTime on, DateTime off, const QString& memo) {
+        auto db = Workspace::OpenDatabase(path_);
+        auto sessions = db->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
+        sessions->AddNew();
+        sessions->SetField(QStringLiteral("SessProj"), db_.Shed);
+        sessions->SetField(QStringLiteral("DateOn"), on);
+        sessions->SetField(QStringLiteral("DateOff"), off);
+        sessions->SetField(QStringLiteral("Memo"), memo);
+        sessions->Update();
+        return sessions->LastModified();
+    }
     void Type(const QString& text) {
         for (const QChar c : text) {
             QTest::keyClick(Description(), c.toLatin1());
@@ -265,16 +277,7 @@ TEST_F(Logging, QuickPressesNeverMakeASessionEndBeforeItStartsOrStartLater) {
 // with a word; a second later the log-on goes ahead.
 TEST_F(Logging, ALogOnInTheSecondAnotherSessionStartsIsRefusedUntilTheNext) {
     const DateTime taken = DateTime::FromParts(2026, 3, 2, 9, 15, 0);
-    {
-        auto db = Workspace::OpenDatabase(path_);
-        auto sessions = db->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
-        sessions->AddNew();
-        sessions->SetField(QStringLiteral("SessProj"), db_.Shed);
-        sessions->SetField(QStringLiteral("DateOn"), taken);
-        sessions->SetField(QStringLiteral("DateOff"), taken + 60);
-        sessions->SetField(QStringLiteral("Memo"), QStringLiteral("earlier"));
-        sessions->Update();
-    }
+    StoreShedSession(taken, taken + 60, QStringLiteral("earlier"));
     frmMain& w = Load();
     h_.Script.ExpectMsgBox(
         QStringLiteral("Another session already starts at %1. Log in again a second later.")
@@ -297,18 +300,7 @@ TEST_F(Logging, ALogOnInTheSecondAnotherSessionStartsIsRefusedUntilTheNext) {
 // quick second press that goes on with a session: it ran longer, and keeps its log-off.
 TEST_F(Logging, ALongerLastSessionMetAgainInItsFirstSecondKeepsItsTime) {
     const DateTime taken = DateTime::FromParts(2026, 3, 2, 9, 15, 0);
-    qint64 session = 0;
-    {
-        auto db = Workspace::OpenDatabase(path_);
-        auto sessions = db->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
-        sessions->AddNew();
-        sessions->SetField(QStringLiteral("SessProj"), db_.Shed);
-        sessions->SetField(QStringLiteral("DateOn"), taken);
-        sessions->SetField(QStringLiteral("DateOff"), taken + 1800);
-        sessions->SetField(QStringLiteral("Memo"), QStringLiteral("half an hour"));
-        sessions->Update();
-        session = sessions->LastModified();
-    }
+    const qint64 session = StoreShedSession(taken, taken + 1800, QStringLiteral("half an hour"));
     h_.Settings.Write(S::Operation, S::Session, QString::number(session));
     Load();
     h_.Script.ExpectMsgBox(
