@@ -97,6 +97,13 @@ class Logging : public ::testing::Test {
         sessions->Update();
         return sessions->LastModified();
     }
+    // The box that refuses a log-on in a second another session starts in.
+    void ExpectLogOnRefusedAt(DateTime taken) {
+        h_.Script.ExpectMsgBox(
+            QStringLiteral("Another session already starts at %1. Log in again a second later.")
+                .arg(DateTimeWithSecondsText(taken)),
+            QStringLiteral("Log In"), MsgIcon::Exclamation, MsgButtons::OK);
+    }
     void Type(const QString& text) {
         for (const QChar c : text) {
             QTest::keyClick(Description(), c.toLatin1());
@@ -279,10 +286,7 @@ TEST_F(Logging, ALogOnInTheSecondAnotherSessionStartsIsRefusedUntilTheNext) {
     const DateTime taken = DateTime::FromParts(2026, 3, 2, 9, 15, 0);
     StoreShedSession(taken, taken + 60, QStringLiteral("earlier"));
     frmMain& w = Load();
-    h_.Script.ExpectMsgBox(
-        QStringLiteral("Another session already starts at %1. Log in again a second later.")
-            .arg(DateTimeWithSecondsText(taken)),
-        QStringLiteral("Log In"), MsgIcon::Exclamation, MsgButtons::OK);
+    ExpectLogOnRefusedAt(taken);
     Toggle()->click();
     EXPECT_FALSE(h_.State.IsLogging);
     EXPECT_FALSE(Toggle()->isChecked());
@@ -303,10 +307,7 @@ TEST_F(Logging, ALongerLastSessionMetAgainInItsFirstSecondKeepsItsTime) {
     const qint64 session = StoreShedSession(taken, taken + 1800, QStringLiteral("half an hour"));
     h_.Settings.Write(S::Operation, S::Session, QString::number(session));
     Load();
-    h_.Script.ExpectMsgBox(
-        QStringLiteral("Another session already starts at %1. Log in again a second later.")
-            .arg(DateTimeWithSecondsText(taken)),
-        QStringLiteral("Log In"), MsgIcon::Exclamation, MsgButtons::OK);
+    ExpectLogOnRefusedAt(taken);
     Toggle()->click();
     EXPECT_FALSE(h_.State.IsLogging);
     const SessionRow row = ReadSession(h_, session);
