@@ -187,23 +187,6 @@ MsgResult QtDialogs::MsgBox(const QString& text, const QString& title, MsgIcon i
     return ResultOf(clicked ? box.standardButton(clicked) : set.Escape);
 }
 
-int QtDialogs::Ask(const QString& text, const QString& title, MsgIcon icon, const QStringList& buttons) {
-    const NormalCursorScope normalPointer;
-    QMessageBox box(QtIcon(icon), title, text, QMessageBox::NoButton, DialogParent());
-    QList<QAbstractButton*> added;
-    for (const QString& caption : buttons) {
-        // One role for all keeps them in the order given on every desktop.
-        added << box.addButton(caption, QMessageBox::AcceptRole);
-    }
-    if (added.isEmpty()) {
-        added << box.addButton(QMessageBox::Ok);
-    }
-    box.setDefaultButton(qobject_cast<QPushButton*>(added.constFirst()));
-    box.setEscapeButton(added.constFirst());
-    box.exec();
-    return std::max<int>(0, static_cast<int>(added.indexOf(box.clickedButton())));
-}
-
 std::optional<QString> QtDialogs::InputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText) {
     const NormalCursorScope normalPointer;

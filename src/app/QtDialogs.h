@@ -14,7 +14,6 @@ class QtDialogs final : public Dialogs {
     ~QtDialogs() override;
 
     MsgResult MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) override;
-    int Ask(const QString& text, const QString& title, MsgIcon icon, const QStringList& buttons) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
     std::optional<QString> OpenFileName(const FileDialogSetup& setup) override;

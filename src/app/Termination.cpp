@@ -4,8 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -54,6 +56,37 @@ TerminationWatch::~TerminationWatch() {
 }
 
 void TerminationWatch::Terminate() {
+    if (ending_) {
+        return;  // a second signal while the windows close
+    }
+    ending_ = true;
+    CloseNext();
+}
+
+void TerminationWatch::CloseNext() {
+    if (!ending_) {
+        return;
+    }
+    QWidget* top = QApplication::activePopupWidget();
+    if (!top) {
+        top = QApplication::activeModalWidget();
+    }
+    if (top && top != &mainWindow_) {
+        top->close();
+        if (top->isVisible()) {
+            ending_ = false;  // refused: the user chose to stay
+            return;
+        }
+        QTimer::singleShot(0, this, &TerminationWatch::CloseNext);
+        return;
+    }
+    // The loops of the windows closed return to their callers first: the program's own loop is the
+    // only one left running when the main window closes.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(10, this, &TerminationWatch::CloseNext);
+        return;
+    }
+    ending_ = false;
     // Closing the window runs its unload once; a second signal finds it closed already.
     mainWindow_.close();
     QCoreApplication::quit();

@@ -10,7 +10,13 @@ class QWidget;
 // the database is closed, compacted and the settings written before the program ends. Without it
 // such an ending would skip all of that.
 //
-// The signal handler only writes a byte to a socket; the window is closed from the event loop.
+// Windows open over the main window are closed first, from the top down, each as its close box
+// closes it (asking what it would ask, about a change not yet saved, say), and each only once the
+// one above it has returned to its caller: nothing still open reads a database the main window has
+// closed. A window that refuses to close (the user answered Cancel) ends the ending, and the
+// program goes on whole.
+//
+// The signal handler only writes a byte to a socket; the windows are closed from the event loop.
 class TerminationWatch final : public QObject {
     Q_OBJECT
 
@@ -21,7 +27,11 @@ class TerminationWatch final : public QObject {
 
   private:
     void Terminate();
+    // Closes the topmost window, or, once none is left above it and every loop of a window closed
+    // has returned, the main window; then comes back for the next.
+    void CloseNext();
 
     QWidget& mainWindow_;
     QSocketNotifier* notifier_ = nullptr;
+    bool ending_ = false;
 };

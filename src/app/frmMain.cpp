@@ -256,6 +256,8 @@ void frmMain::BuildControls() {
     warning.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
     DescriptionWarning->setPalette(warning);
     DescriptionWarning->hide();
+    DescriptionWarning->installEventFilter(this);
+    notices_.push_back(DescriptionWarning);
 
     DescriptionRetry = new QTimer(this);
     DescriptionRetry->setObjectName(QStringLiteral("DescriptionRetry"));

@@ -69,6 +69,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     // Logs the running session off as the toggle does, but at an earlier time (when the user left
     // the computer); false when no session was logging or its end could not be saved.
     bool LogOffAt(DateTime when) override;
+    void AddNotice(QWidget& notice) override;
+    void SetLogOutCheck(std::function<bool()> check) override;
 
     // The controls the tray icon and the watch for time away use.
     QWidget& Window() override;
@@ -150,9 +152,9 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void ConnectHandlers();
     void DescribeControls();
     void PlaceControls();
-    // Places the description's warning below the controls, the window growing to hold it, or
-    // takes its room away again once it is hidden.
-    void PlaceDescriptionWarning();
+    // Places the notices shown (the description's warning first) below the controls, one under
+    // the other, the window growing to hold them; takes their room away again once hidden.
+    void PlaceNotices();
     void CentreOnScreen();
 
     // Commands.
@@ -226,8 +228,12 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
     bool descriptionFailureTold_ = false;  // the warning shows until a description write succeeds again
-    QRect descriptionWarningPlace_;        // its place, in the form, when shown
-    int descriptionWarningGap_ = 0;        // between the lowest control and the warning
-    QSize formSize_;                       // the form without the warning
+    QRect noticePlace_;                    // where the first notice shown goes, in the form
+    int noticeGap_ = 0;                    // above each notice
+    QSize formSize_;                       // the form without notices
+    // Below the controls when shown: the description's warning, then those added.
+    std::vector<QPointer<QWidget>> notices_;
+    std::function<bool()> logOutCheck_;
+    bool exiting_ = false;  // Exit logs the session off: no check holds that
     bool settingsFailureTold_ = false;
 };

@@ -134,25 +134,32 @@ void frmMain::PlaceControls() {
         label.Label->setGeometry(left, top, size.width(), size.height());
     }
 
-    // The description's warning, when shown, spans the database panel's width below the controls.
-    descriptionWarningGap_ = grid.Height(WarningGap);
-    descriptionWarningPlace_ = QRect(grid.X(255), bottom + descriptionWarningGap_, grid.Width(6360), 0);
+    // The notices, when shown, span the database panel's width below the controls.
+    noticeGap_ = grid.Height(WarningGap);
+    noticePlace_ = QRect(grid.X(255), bottom + noticeGap_, grid.Width(6360), 0);
     formSize_ = QSize(grid.X(FormWidth), bottom + grid.Height(FormBottomMargin));
-    PlaceDescriptionWarning();
+    PlaceNotices();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void frmMain::PlaceDescriptionWarning() {
+void frmMain::PlaceNotices() {
     QWidget* form = centralWidget();
-    if (DescriptionWarning->isHidden()) {
-        form->setFixedSize(formSize_);
-        return;
+    int top = noticePlace_.top();
+    int grown = 0;
+    for (QWidget* notice : notices_) {
+        if (!notice || notice->isHidden()) {
+            continue;
+        }
+        QRect place = noticePlace_;
+        place.moveTop(top);
+        const int height = notice->heightForWidth(place.width());
+        place.setHeight(height > 0 ? height : notice->sizeHint().height());
+        notice->setGeometry(place);
+        top += place.height() + noticeGap_;
+        grown += noticeGap_ + place.height();
     }
-    QRect place = descriptionWarningPlace_;
-    place.setHeight(DescriptionWarning->heightForWidth(place.width()));
-    DescriptionWarning->setGeometry(place);
-    // The window grows by the warning and the gap above it; the margin below stays as it was.
-    form->setFixedSize(formSize_.width(), formSize_.height() + descriptionWarningGap_ + place.height());
+    // The window grows by each notice and the gap above it; the margin below stays as it was.
+    form->setFixedSize(formSize_.width(), formSize_.height() + grown);
 }
 
 void frmMain::CentreOnScreen() {

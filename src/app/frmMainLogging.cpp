@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -54,9 +55,26 @@ void frmMain::comLogIn_Click(bool pressed) {
     }
     if (pressed) {
         LogOn();
-    } else {
-        LogOff(clock_.Now());
+        return;
     }
+    // A press of Log Out may first be asked about (the time away just ended); the session logs on
+    // meanwhile, and the answer logs it off.
+    if (!exiting_ && logOutCheck_ && logOutCheck_()) {
+        SetLogInPressed(true);
+        return;
+    }
+    LogOff(clock_.Now());
+}
+
+void frmMain::SetLogOutCheck(std::function<bool()> check) {
+    logOutCheck_ = std::move(check);
+}
+
+void frmMain::AddNotice(QWidget& notice) {
+    notice.setParent(centralWidget());
+    notice.installEventFilter(this);
+    notices_.push_back(&notice);
+    PlaceNotices();
 }
 
 bool frmMain::LogOffAt(DateTime when) {
@@ -212,7 +230,7 @@ void frmMain::ShowDescriptionUnsaved(const QString& failure) {
     if (DescriptionWarning->isHidden()) {
         DescriptionWarning->show();
     }
-    PlaceDescriptionWarning();  // the text may have changed its height
+    PlaceNotices();  // the text may have changed its height
     DescriptionRetry->start();
 }
 
@@ -221,7 +239,7 @@ void frmMain::ShowDescriptionSaved() {
     DescriptionRetry->stop();
     if (!DescriptionWarning->isHidden()) {
         DescriptionWarning->hide();
-        PlaceDescriptionWarning();
+        PlaceNotices();
     }
 }
 
@@ -251,6 +269,10 @@ void frmMain::SaveUnsavedDescription() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+        std::find(notices_.begin(), notices_.end(), watched) != notices_.end()) {
+        PlaceNotices();
+    }
     if (watched == SessionDescription && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -354,9 +376,11 @@ bool frmMain::MayExitWhileLogging() {
             "then exit. Press Cancel to return to Horolan"),
         QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::YesNoCancel);
     switch (answer) {
-        case MsgResult::No:
+        case MsgResult::No: {
+            const QScopedValueRollback exiting(exiting_, true);
             comLogIn->setChecked(false);  // logs off as the toggle does
             return !state_.IsLogging;     // a log-off that could not be saved keeps the window open
+        }
         case MsgResult::Yes:
             // The session stays logging and is resumed at the next start; its DateOff is written now
             // and overwritten at its log-off.

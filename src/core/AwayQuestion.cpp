@@ -23,7 +23,8 @@ QString AwayQuestion::DurationText(qint64 minutes) {
     return rest == 0 ? hoursText : tr("%1 %2", "hours and minutes").arg(hoursText, minutesText);
 }
 
-AwayQuestion AwayQuestion::For(const AwaySpan& span, const QString& project, const QLocale& locale) {
+AwayQuestion AwayQuestion::For(const AwaySpan& span, const QString& project, const QLocale& locale,
+                               Moment moment) {
     const bool oneDay = span.From.SerialDay() == span.Until.SerialDay();
     const auto shown = [&](DateTime value) {
         return oneDay ? ShortTimeText(value, locale) : ShortDateTimeText(value, locale);
@@ -32,7 +33,14 @@ AwayQuestion AwayQuestion::For(const AwaySpan& span, const QString& project, con
     AwayQuestion question;
     question.Text = tr("You were away from %1 to %2 (%3) while logging %4.")
                         .arg(from, shown(span.Until), DurationText(ShownMinutes(span)), project);
+    if (moment == Moment::OnLogOut) {
+        question.Buttons = {tr("Log &out at %1").arg(from), tr("Log out &now")};
+        question.Answers = {AwayAnswer::LogOutWhenAway, AwayAnswer::LogOutNow};
+        return question;
+    }
     question.Buttons = {tr("&Keep the time"), tr("Log &out at %1").arg(from),
                         tr("Log out at %1 and log &in again now").arg(from)};
+    question.Answers = {AwayAnswer::KeepTheTime, AwayAnswer::LogOutWhenAway,
+                        AwayAnswer::LogOutWhenAwayAndLogInAgain};
     return question;
 }

@@ -29,10 +29,12 @@ std::optional<AwaySpan> AwayWatch::Observe(const IdleLook& look, std::optional<D
         Reset();
         return std::nullopt;
     }
-    const DateTime latestInput = look.Now + -WholeSeconds(look.IdleMs);
+    // The last input as the count since the start places it; the idle counter stood still for any
+    // sleep since, which a look finds as no input (below) and this count keeps.
+    const qint64 latestInputBootMs = look.BootMs - look.IdleMs;
     if (!seen_) {
         seen_ = true;
-        lastInput_ = latestInput;
+        lastInputBootMs_ = latestInputBootMs;
         previousMonotonicMs_ = look.MonotonicMs;
         previousIdleMs_ = look.IdleMs;
         return std::nullopt;
@@ -46,10 +48,13 @@ std::optional<AwaySpan> AwayWatch::Observe(const IdleLook& look, std::optional<D
     if (look.IdleMs + ToleranceMs >= idleWithoutInput) {
         return std::nullopt;
     }
-    const DateTime from = std::max(lastInput_, *sessionStart);
-    lastInput_ = latestInput;
-    if (latestInput - from < threshold_) {
+    // The clock names the ends, each as far back from now as the counts place it: the input just
+    // seen, and the last one before it.
+    const DateTime until = look.Now + -WholeSeconds(look.IdleMs);
+    const DateTime from = std::max(look.Now + -WholeSeconds(look.BootMs - lastInputBootMs_), *sessionStart);
+    lastInputBootMs_ = latestInputBootMs;
+    if (until - from < threshold_) {
         return std::nullopt;
     }
-    return AwaySpan{from, latestInput};
+    return AwaySpan{from, until};
 }

@@ -38,10 +38,6 @@ class Dialogs {
     // The button pressed. A Yes/No question closed by Escape or its close box answers Cancel: the
     // user chose neither.
     virtual MsgResult MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) = 0;
-    // A message box with buttons of the program's own ("&Keep the time", ...): the index of the button
-    // pressed. The first button is the default, and closing the box answers it, so it must be the
-    // answer that changes nothing (which is also what a realisation without such boxes answers).
-    virtual int Ask(const QString&, const QString&, MsgIcon, const QStringList&) { return 0; }
     // The text typed, or nothing when the prompt was cancelled.
     virtual std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;

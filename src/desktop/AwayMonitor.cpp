@@ -3,18 +3,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
-#include "core/AwayQuestion.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/IdleTime.h"
 #include "core/SettingsStore.h"
+#include "desktop/AwayQuestionBar.h"
 #include "desktop/frmOptions.h"
 #include "kit/AppState.h"
 #include "kit/MainWindowControls.h"
@@ -29,7 +31,7 @@ constexpr int LookIntervalMs = 2000;
 
 }  // namespace
 
-AwayMonitor::MonotonicClock AwayMonitor::SteadyMilliseconds() {
+MillisecondCount SteadyMilliseconds() {
     return [] {
         // CLOCK_MONOTONIC on Linux, which stands still while the computer sleeps.
         return static_cast<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -38,8 +40,21 @@ AwayMonitor::MonotonicClock AwayMonitor::SteadyMilliseconds() {
     };
 }
 
+MillisecondCount SinceStartMilliseconds() {
+    return [] {
+#ifdef CLOCK_BOOTTIME
+        timespec now{};
+        if (clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+            return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        }
+#endif
+        // Elsewhere the clock: a clock set meanwhile then counts as time away, or none.
+        return QDateTime::currentMSecsSinceEpoch();
+    };
+}
+
 AwayMonitor::AwayMonitor(MainWindowControls& main, AppState& state, SettingsStore& settings, Dialogs& dialogs,
-                         Clock& clock, IdleTimeSource* source, MonotonicClock monotonic, QObject* parent)
+                         Clock& clock, IdleTimeSource* source, AwayCounts counts, QObject* parent)
     : QObject(parent),
       main_(main),
       state_(state),
@@ -47,7 +62,7 @@ AwayMonitor::AwayMonitor(MainWindowControls& main, AppState& state, SettingsStor
       dialogs_(dialogs),
       clock_(clock),
       source_(source),
-      monotonic_(std::move(monotonic)) {
+      counts_(std::move(counts)) {
     setObjectName(QStringLiteral("AwayMonitor"));
     QMenu& edit = main_.EditMenu();
     edit.addSeparator();
@@ -63,6 +78,17 @@ AwayMonitor::AwayMonitor(MainWindowControls& main, AppState& state, SettingsStor
     LookTimer->setObjectName(QStringLiteral("LookTimer"));
     LookTimer->setInterval(LookIntervalMs);
     connect(LookTimer, &QTimer::timeout, this, &AwayMonitor::Look);
+
+    Question = new AwayQuestionBar;
+    main_.AddNotice(*Question);  // the window owns it from here
+    connect(Question, &AwayQuestionBar::Answered, this, &AwayMonitor::Answer);
+    main_.SetLogOutCheck([this] { return HoldLogOut(); });
+    // Logged off by any other way (Exit, a failed resumption): the question has nothing to ask.
+    connect(&main_.LogInToggle(), &QToolButton::toggled, this, &AwayMonitor::DismissIfEnded);
+}
+
+AwayMonitor::~AwayMonitor() {
+    main_.SetLogOutCheck(nullptr);
 }
 
 void AwayMonitor::Start() {
@@ -79,55 +105,91 @@ qint64 AwayMonitor::ThresholdSeconds() const {
     return std::llround(std::min(double(minutes), double(S::MostAwayMinutes)) * 60.0);
 }
 
-void AwayMonitor::Look() {
-    if (asking_ || !source_) {
-        return;
-    }
+bool AwayMonitor::Observe() {
     watch_.SetThreshold(ThresholdSeconds());
-    const std::optional<qint64> idle = source_->IdleMilliseconds();
+    const std::optional<qint64> idle = source_ ? source_->IdleMilliseconds() : std::nullopt;
     if (!idle) {
-        return;  // the desktop did not answer this time; the next look tries again
+        return false;  // the desktop did not answer this time; the next look tries again
     }
     std::optional<DateTime> session;
     if (state_.IsLogging) {
         session = state_.LogOnTime;
     }
-    if (const std::optional<AwaySpan> span = watch_.Observe({clock_.Now(), monotonic_(), *idle}, session)) {
+    const IdleLook look{clock_.Now(), counts_.Awake(), *idle, counts_.SinceStart()};
+    if (const std::optional<AwaySpan> span = watch_.Observe(look, session)) {
         pending_ = Pending{*span, state_.LogOnTime};
     }
     // A time away belongs to the session it was seen in.
     if (pending_ && (!state_.IsLogging || state_.LogOnTime != pending_->SessionStart)) {
         pending_.reset();
     }
+    return true;
+}
+
+void AwayMonitor::Look() {
+    DismissIfEnded();
+    if (asked_ || !Observe()) {
+        return;
+    }
     // Not over another window that waits for an answer (the question about exiting, say): its
     // answer could act on a session this one has ended.
     if (pending_ && QApplication::activeModalWidget() == nullptr) {
-        const Pending asked = *pending_;
-        pending_.reset();
-        Ask(asked.Span, asked.SessionStart);
+        Ask(AwayQuestion::Moment::OnReturn);
     }
 }
 
-void AwayMonitor::Ask(const AwaySpan& span, DateTime sessionStart) {
-    asking_ = true;
-    const AwayQuestion question = AwayQuestion::For(span, main_.ProjectChoice().currentText());
-    const int answer =
-        dialogs_.Ask(question.Text, QStringLiteral("Horolan"), MsgIcon::Question, question.Buttons);
-    asking_ = false;
+bool AwayMonitor::HoldLogOut() {
+    DismissIfEnded();
+    if (!asked_) {
+        Observe();  // the press itself is the return: the time away may end with it
+        if (!pending_) {
+            return false;
+        }
+    }
+    Ask(AwayQuestion::Moment::OnLogOut);
+    return true;
+}
+
+void AwayMonitor::Ask(AwayQuestion::Moment moment) {
+    if (pending_) {
+        asked_ = pending_;
+        pending_.reset();
+    }
+    Question->Ask(
+        AwayQuestion::For(asked_->Span, main_.ProjectChoice().currentText(), QLocale::system(), moment));
+    // The window asks for attention as the desktop shows it (a flashing task bar entry), never
+    // taking the focus from another program.
+    QApplication::alert(&main_.Window());
+}
+
+void AwayMonitor::DismissIfEnded() {
+    if (asked_ && (!state_.IsLogging || state_.LogOnTime != asked_->SessionStart || !state_.SessionsRS)) {
+        asked_.reset();
+        Question->Dismiss();
+        watch_.Reset();
+    }
+}
+
+void AwayMonitor::Answer(AwayAnswer answer) {
+    const std::optional<Pending> asked = asked_;
+    asked_.reset();
     // The answer is input; the next look starts from it.
     watch_.Reset();
-    // Only for the session asked about, still logging (the program may have been ended meanwhile).
-    if (!state_.IsLogging || state_.LogOnTime != sessionStart || !state_.SessionsRS) {
+    // Only for the session asked about, still logging.
+    if (!asked || !state_.IsLogging || state_.LogOnTime != asked->SessionStart || !state_.SessionsRS) {
         return;
     }
-    switch (static_cast<AwayAnswer>(answer)) {
+    switch (answer) {
         case AwayAnswer::LogOutWhenAway:
-            main_.LogOffAt(span.From);
+            main_.LogOffAt(asked->Span.From);
             break;
         case AwayAnswer::LogOutWhenAwayAndLogInAgain:
-            if (main_.LogOffAt(span.From)) {
+            if (main_.LogOffAt(asked->Span.From)) {
                 main_.LogInToggle().click();  // a press of the toggle: a new session from now
             }
+            break;
+        case AwayAnswer::LogOutNow:
+            main_.LogOffAt(clock_.Now());
             break;
         case AwayAnswer::KeepTheTime:
             break;

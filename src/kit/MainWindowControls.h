@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class DateTime;
 class QAction;
 class QComboBox;
@@ -29,4 +31,10 @@ class MainWindowControls {
     // Logs the running session off as the toggle does, but at an earlier time (when the user left
     // the computer); false when no session was logging or its end could not be saved.
     virtual bool LogOffAt(DateTime when) = 0;
+    // Shows the notice below the controls whenever it is shown, the window growing to hold it; it
+    // takes nothing from the user's typing. The window takes the notice as its own child.
+    virtual void AddNotice(QWidget& notice) = 0;
+    // Asked when the user presses Log Out: true holds the press, the session logging on, while the
+    // check asks the user something first (and logs off itself with the answer).
+    virtual void SetLogOutCheck(std::function<bool()> check) = 0;
 };

@@ -4,12 +4,15 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 // Ends the loop once the window is closed. Qt sends the close event first and hides the window only
-// when the close was accepted, so the outcome is looked at once the close has been handled.
+// when the close was accepted, so the outcome is looked at once the close has been handled: after
+// any question its handler asks, whose own loop runs meanwhile.
 class CloseWatch final : public QObject {
   public:
     CloseWatch(QWidget& window, QEventLoop& loop) : window_(&window), loop_(loop) {
@@ -31,19 +34,23 @@ class CloseWatch final : public QObject {
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Close) {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!window_ || window_->isHidden()) {
-                        End();
-                    }
-                },
-                Qt::QueuedConnection);
+            LookOnceClosed(QThread::currentThread()->loopLevel(), 0);
         }
         return false;
     }
 
   private:
+    // Looks at the outcome once no loop started by the close handler (a question) runs any more.
+    void LookOnceClosed(int level, int delayMs) {
+        QTimer::singleShot(delayMs, this, [this, level] {
+            if (QThread::currentThread()->loopLevel() > level) {
+                LookOnceClosed(level, 20);
+            } else if (!window_ || window_->isHidden()) {
+                End();
+            }
+        });
+    }
+
     void End() {
         closed_ = true;
         loop_.quit();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 
 #include "RealWindows.h"
 #include "app/QtDialogs.h"
+#include "kit/ModalLoop.h"
 
 TEST(QtDialogs, FiltersBecomeQtNameFilters) {
     EXPECT_EQ(QtNameFilters(QStringLiteral("Database (*.mdb)|*.mdb")),
@@ -130,6 +132,33 @@ TEST(QtDialogs, AModalLoopEndsOnlyWhenItsWindowIsClosed) {
     }
 }
 
+// A window whose close asks something first (a question's loop runs inside its close, as the edit
+// window's does about a rename not yet saved) ends its loop once the answer has let it close.
+TEST(QtDialogs, AModalLoopEndsWhenAWindowClosesAfterAskingFirst) {
+    class Asking final : public QWidget {
+      protected:
+        void closeEvent(QCloseEvent* event) override {
+            QEventLoop question;
+            QTimer::singleShot(100, &question, &QEventLoop::quit);
+            question.exec();
+            QWidget::closeEvent(event);
+        }
+    };
+    auto* window = new Asking;
+    QPointer<QWidget> alive(window);
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    bool stuck = false;
+    QTimer::singleShot(3000, [&] {
+        if (alive) {
+            stuck = true;
+            delete alive.data();  // ends the loop that the close did not
+        }
+    });
+    RunModalLoop(*window);
+    EXPECT_FALSE(stuck) << "the loop ran on after the window had closed";
+    delete alive.data();
+}
+
 // The printer choice lists the choices, preset to the current one, and answers with the one taken.
 TEST(QtDialogs, ThePrinterChoiceOffersTheChoicesAndGivesTheOneTaken) {
     for (const bool accept : {true, false}) {
@@ -177,39 +206,6 @@ TEST(QtDialogs, TheFontDialogStartsOnTheFontGiven) {
             EXPECT_EQ(chosen->Size, 14.0);
             EXPECT_FALSE(chosen->Name.isEmpty());
         }
-    }
-}
-
-// A box with the program's own buttons shows them in the order given; a letter with an access key
-// presses its button, and Enter and Escape answer the first, the one that changes nothing.
-TEST(QtDialogs, AskShowsItsOwnButtonsInOrderAndAnswersByAccessKey) {
-    const QStringList buttons = {QStringLiteral("&Keep the time"), QStringLiteral("Log &out at 10:42"),
-                                 QStringLiteral("Log out at 10:42 and log &in again now")};
-    const struct {
-        Qt::Key key;
-        int answer;
-    } cases[] = {{Qt::Key_O, 1}, {Qt::Key_I, 2}, {Qt::Key_K, 0}, {Qt::Key_Escape, 0}, {Qt::Key_Return, 0}};
-    for (const auto& c : cases) {
-        bool seen = false;
-        WhenModalShows<QMessageBox>(seen, [&](QMessageBox& box) {
-            EXPECT_EQ(box.text(), QStringLiteral("You were away."));
-            EXPECT_EQ(box.windowTitle(), QStringLiteral("Horolan"));
-            EXPECT_EQ(box.icon(), QMessageBox::Question);
-            QList<QAbstractButton*> shown = box.buttons();
-            std::sort(shown.begin(), shown.end(),
-                      [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
-            QStringList texts;
-            for (QAbstractButton* button : shown) {
-                texts << button->text();
-            }
-            EXPECT_EQ(texts, buttons);
-            QTest::keyClick(&box, c.key);
-        });
-        QtDialogs dialogs;
-        const int answer = dialogs.Ask(QStringLiteral("You were away."), QStringLiteral("Horolan"),
-                                       MsgIcon::Question, buttons);
-        EXPECT_TRUE(seen);
-        EXPECT_EQ(answer, c.answer) << c.key;
     }
 }
 

@@ -38,6 +38,24 @@ TEST(AwayQuestion, NamesTheTimesTheMinutesAndTheProjectWithAnAccessKeyOnEachButt
     }
 }
 
+// Logging out is the user's first act on return: the question is only when the session ended.
+TEST(AwayQuestion, OnLogOutAsksWhenTheSessionEnded) {
+    const QLocale british(QStringLiteral("en_GB"));
+    const AwayQuestion question = AwayQuestion::For(
+        Between(DateTime::FromParts(2026, 3, 2, 12, 0, 20), DateTime::FromParts(2026, 3, 2, 13, 5, 0)),
+        QStringLiteral("Garden"), british, AwayQuestion::Moment::OnLogOut);
+    EXPECT_EQ(question.Text,
+              QStringLiteral("You were away from 12:00 to 13:05 (1 hour 5 minutes) while logging Garden."));
+    EXPECT_EQ(question.Buttons,
+              (QStringList{QStringLiteral("Log &out at 12:00"), QStringLiteral("Log out &now")}));
+    EXPECT_EQ(question.Answers, (std::vector{AwayAnswer::LogOutWhenAway, AwayAnswer::LogOutNow}));
+    const AwayQuestion onReturn = AwayQuestion::For(
+        Between(DateTime::FromParts(2026, 3, 2, 12, 0, 20), DateTime::FromParts(2026, 3, 2, 13, 5, 0)),
+        QStringLiteral("Garden"), british);
+    EXPECT_EQ(onReturn.Answers, (std::vector{AwayAnswer::KeepTheTime, AwayAnswer::LogOutWhenAway,
+                                             AwayAnswer::LogOutWhenAwayAndLogInAgain}));
+}
+
 TEST(AwayQuestion, ATimeAwayOverMidnightShowsTheDates) {
     const QLocale british(QStringLiteral("en_GB"));
     const AwayQuestion question = AwayQuestion::For(

@@ -9,13 +9,21 @@ namespace {
 
 const DateTime T0 = DateTime::FromParts(2026, 3, 2, 10, 40, 0);
 
-// A look, in seconds of the clock and milliseconds of the monotonic count and the idle counter, all
-// from T0.
+// A look, in seconds of the clock and milliseconds of the monotonic count, the idle counter and the
+// count since the computer started, all from T0. Unless given, the count since the start keeps pace
+// with the clock (nobody sets the clock).
+constexpr qint64 WithTheClock = -1;
 struct Look {
     qint64 wall;
     qint64 monotonicMs;
     qint64 idleMs;
+    qint64 bootMs = WithTheClock;
 };
+
+IdleLook At(const Look& look) {
+    return {T0 + look.wall, look.monotonicMs, look.idleMs,
+            look.bootMs == WithTheClock ? look.wall * 1000 : look.bootMs};
+}
 
 std::string Text(const std::optional<AwaySpan>& span) {
     if (!span) {
@@ -31,7 +39,7 @@ std::vector<std::string> Watch(qint64 threshold, std::optional<DateTime> session
     watch.SetThreshold(threshold);
     std::vector<std::string> seen;
     for (const Look& look : looks) {
-        seen.push_back(Text(watch.Observe({T0 + look.wall, look.monotonicMs, look.idleMs}, sessionStart)));
+        seen.push_back(Text(watch.Observe(At(look), sessionStart)));
     }
     return seen;
 }
@@ -88,6 +96,21 @@ TEST(AwayWatch, GivesTheTimeWithoutInputOnceTheUserIsBack) {
          900,
          {{0, 0, 60000}, {3600, 2000, 62000}, {3602, 4000, 500}},
          {"none", "none", Span(At(10, 39, 0), At(11, 40, 1))}},
+        // The clock set an hour forward, or back, while the user types: the counts saw two seconds.
+        {"the clock set forward while typing",
+         900,
+         {{0, 0, 300}, {3602, 2000, 200, 2000}, {3604, 4000, 100, 4000}},
+         {"none", "none", "none"}},
+        {"the clock set back while typing",
+         900,
+         {{0, 0, 300}, {-3598, 2000, 200, 2000}, {-3596, 4000, 100, 4000}},
+         {"none", "none", "none"}},
+        // Away for half an hour, and the clock set forward an hour meanwhile: the half hour counts,
+        // ending at the clock's time of the return.
+        {"the clock set forward while away",
+         900,
+         {{0, 0, 1000}, {5400, 1800000, 1801000, 1800000}, {5402, 1802000, 300, 1802000}},
+         {"none", "none", Span(At(11, 39, 59), At(12, 10, 2))}},
         {"the computer slept briefly",
          900,
          {{0, 0, 60000}, {600, 2000, 62000}, {602, 4000, 500}},
@@ -132,13 +155,13 @@ TEST(AwayWatch, AfterAResetTheNextLookStartsAfresh) {
         AwayWatch watch;
         watch.SetThreshold(900);
         const DateTime session = T0 + -600;
-        EXPECT_FALSE(watch.Observe({T0, 0, 5000}, session));
-        EXPECT_FALSE(watch.Observe({T0 + 2000, 2000000, 2005000}, session));
-        ASSERT_TRUE(watch.Observe({T0 + 2002, 2002000, 1000}, session));
+        EXPECT_FALSE(watch.Observe(At({0, 0, 5000}), session));
+        EXPECT_FALSE(watch.Observe(At({2000, 2000000, 2005000}), session));
+        ASSERT_TRUE(watch.Observe(At({2002, 2002000, 1000}), session));
         if (reset) {
             watch.Reset();
         }
-        const std::optional<AwaySpan> again = watch.Observe({T0 + 3202, 3202000, 1500}, session);
+        const std::optional<AwaySpan> again = watch.Observe(At({3202, 3202000, 1500}), session);
         EXPECT_EQ(Text(again), reset ? "none" : Span(At(11, 13, 21), At(11, 33, 20))) << reset;
     }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time away noticed from real input on an X display (the X server's screen saver extension): logged
-# in, nothing touched for longer than the set time, then the mouse moves; the question comes, and
-# "log out then and log in again now" ends the session when the user left and starts a new one.
+# in, nothing touched for longer than the set time, then the mouse moves; the question comes in the
+# main window, and "log out then and log in again now" (its access key, Alt+I) ends the session when
+# the user left and starts a new one.
 # With no tray host the program shows no icon and works as ever.
 #   AwayJourney.sh PROGRAM GENERATOR
 source "$(dirname "$0")/DesktopSession.sh"
@@ -25,12 +26,13 @@ xdotool key space
 sleep 0.5
 [[ "$(xdotool getwindowname "$main")" =~ \ \ 00:0[0-9]$ ]] || fail "not logging: '$(xdotool getwindowname "$main")'"
 
+height=$(window_height "$main")
 sleep 10
 back=$(date +%s)
 xdotool mousemove 400 300
-question=$(find_window '^Horolan$' 10) || fail "no question on the return"
-xdotool windowactivate --sync "$question"
-xdotool key i
+wait_for_growth "$main" "$height" 10 || fail "no question on the return"
+xdotool windowactivate --sync "$main"
+xdotool key alt+i
 sleep 1
 [[ "$(xdotool getwindowname "$main")" =~ \ \ 00:0[0-9]$ ]] || fail "not logging again after the answer"
 # Closed by its close box: the new session goes on logging, to be resumed at the next start.

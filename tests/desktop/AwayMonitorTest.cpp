@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "MainWindowHarness.h"
@@ -12,6 +15,7 @@
 #include "core/IdleTime.h"
 #include "db/Workspace.h"
 #include "desktop/AwayMonitor.h"
+#include "desktop/AwayQuestionBar.h"
 #include "kit/PanelLabel.h"
 #include "kit/SettingNames.h"
 
@@ -59,8 +63,8 @@ struct Desk {
         h.Settings.Write(S::StartUp, S::Project, QStringLiteral("Garden"));
         h.Time.Set(LogOn);
         h.LoadWith(path);
-        monitor = std::make_unique<AwayMonitor>(h.Main(), h.State, h.Settings, h.Script, h.Time, &idle,
-                                                [this] { return monotonicMs; });
+        monitor =
+            std::make_unique<AwayMonitor>(h.Main(), h.State, h.Settings, h.Script, h.Time, &idle, Counts());
         h.Main().comLogIn->click();
         EXPECT_TRUE(h.State.IsLogging);
     }
@@ -78,10 +82,32 @@ struct Desk {
         Pass(2, 2);
         Look(0);
     }
-    // The clock and the monotonic count move together, unless the computer sleeps.
+    // The clock and the monotonic count move together, unless the computer sleeps; the count since
+    // the start keeps pace with the clock (nobody sets it).
     void Pass(qint64 wallSeconds, qint64 monotonicSeconds) {
         h.Time.Advance(wallSeconds);
         monotonicMs += monotonicSeconds * 1000;
+        sinceStartMs += wallSeconds * 1000;
+    }
+    AwayCounts Counts() {
+        return {[this] { return monotonicMs; }, [this] { return sinceStartMs; }};
+    }
+    // The question in the main window, when it is shown.
+    AwayQuestionBar* Question() {
+        auto* bar = h.Main().findChild<AwayQuestionBar*>(QStringLiteral("AwayQuestion"));
+        return bar && !bar->isHidden() ? bar : nullptr;
+    }
+    QStringList Buttons() {
+        QStringList texts;
+        for (QPushButton* button : monitor->Question->Answers) {
+            texts << button->text();
+        }
+        return texts;
+    }
+    // Clicks the answer's button, as the mouse does.
+    void Answer(int index) {
+        ASSERT_TRUE(Question());
+        QTest::mouseClick(monitor->Question->Answers.at(static_cast<size_t>(index)), Qt::LeftButton);
     }
     void Look(qint64 idleMs) {
         idle.Idle = idleMs;
@@ -92,10 +118,13 @@ struct Desk {
     MainWindowHarness h;
     FakeIdleTime idle;
     qint64 monotonicMs = 1000000;
+    qint64 sinceStartMs = 2000000;
     std::unique_ptr<AwayMonitor> monitor;
     QString path;
     StandardDatabase db;
 };
+
+const QString Title = QStringLiteral("Horolan");
 
 QStringList AnswersAt(const QString& time) {
     return {QStringLiteral("&Keep the time"), QStringLiteral("Log &out at ") + time,
@@ -122,13 +151,17 @@ TEST(Away, OnTheReturnAsksOnceAndEachAnswerDoesWhatItSays) {
         fixture.Pass(12 * 60, 12 * 60);
         fixture.Look(0);
         fixture.Idle(48 * 60 - 2);
-        EXPECT_TRUE(h.Script.Calls().empty()) << "asked before the return";
-        EXPECT_TRUE(fixture.Sessions().front().off.IsNull()) << "written before the answer";
-        h.Script.ExpectAsk(QStringLiteral("You were away from %1 to %2 (48 minutes) while logging Garden.")
-                               .arg(Time(10, 42), Time(11, 30)),
-                           QStringLiteral("Horolan"), MsgIcon::Question, AnswersAt(Time(10, 42)), c.answer);
+        EXPECT_FALSE(fixture.Question()) << "asked before the return";
         fixture.Return();
-        ASSERT_TRUE(h.Script.Finished());
+        ASSERT_TRUE(fixture.Question());
+        EXPECT_EQ(fixture.monitor->Question->lblQuestion->text(),
+                  QStringLiteral("You were away from %1 to %2 (48 minutes) while logging Garden.")
+                      .arg(Time(10, 42), Time(11, 30)));
+        EXPECT_EQ(fixture.Buttons(), AnswersAt(Time(10, 42)));
+        EXPECT_TRUE(fixture.Sessions().front().off.IsNull()) << "written before the answer";
+        fixture.Answer(c.answer);
+        EXPECT_FALSE(fixture.Question());
+        EXPECT_TRUE(h.Script.Calls().empty());
         const DateTime returned = h.Time.Now();
 
         EXPECT_EQ(h.State.IsLogging, c.logging);
@@ -155,6 +188,7 @@ TEST(Away, OnTheReturnAsksOnceAndEachAnswerDoesWhatItSays) {
         // Once: more looks, the user at work, ask nothing more.
         for (int i = 0; i < 5; ++i) {
             fixture.Return();
+            EXPECT_FALSE(fixture.Question());
         }
     }
 }
@@ -163,22 +197,22 @@ TEST(Away, NothingIsAskedForLessThanTheSetTimeOrWhenTheQuestionIsOff) {
     Desk d;
     d.Idle(14 * 60);
     d.Return();
-    EXPECT_TRUE(d.h.Script.Calls().empty());
+    EXPECT_FALSE(d.Question());
 
     d.h.Settings.Write(S::Operation, S::AwayMinutes, QStringLiteral("0"));
     d.Idle(3 * 60 * 60);
     d.Return();
-    EXPECT_TRUE(d.h.Script.Calls().empty());
+    EXPECT_FALSE(d.Question());
 
     // A shorter time set in the settings counts at the next look.
     d.h.Settings.Write(S::Operation, S::AwayMinutes, QStringLiteral("5"));
-    d.h.Script.ExpectAsk(QStringLiteral("You were away from %1 to %2 (6 minutes) while logging Garden.")
-                             .arg(ShortTimeText(d.h.Time.Now()), ShortTimeText(d.h.Time.Now() + 6 * 60 + 2)),
-                         QStringLiteral("Horolan"), MsgIcon::Question,
-                         AnswersAt(ShortTimeText(d.h.Time.Now())), 0);
+    const QString text = QStringLiteral("You were away from %1 to %2 (6 minutes) while logging Garden.")
+                             .arg(ShortTimeText(d.h.Time.Now()), ShortTimeText(d.h.Time.Now() + 6 * 60 + 2));
     d.Idle(6 * 60);
     d.Return();
-    EXPECT_TRUE(d.h.Script.Finished());
+    ASSERT_TRUE(d.Question());
+    EXPECT_EQ(d.monitor->Question->lblQuestion->text(), text);
+    EXPECT_TRUE(d.h.Script.Calls().empty());
 }
 
 TEST(Away, NotLoggingOrADesktopThatDoesNotAnswerAsksNothing) {
@@ -187,7 +221,7 @@ TEST(Away, NotLoggingOrADesktopThatDoesNotAnswerAsksNothing) {
     ASSERT_FALSE(d.h.State.IsLogging);
     d.Idle(60 * 60);
     d.Return();
-    EXPECT_TRUE(d.h.Script.Calls().empty());
+    EXPECT_FALSE(d.Question());
 
     d.h.Main().comLogIn->click();
     ASSERT_TRUE(d.h.State.IsLogging);
@@ -197,6 +231,7 @@ TEST(Away, NotLoggingOrADesktopThatDoesNotAnswerAsksNothing) {
         d.monitor->Look();
     }
     d.Return();
+    EXPECT_FALSE(d.Question());
     EXPECT_TRUE(d.h.Script.Calls().empty());
 }
 
@@ -209,52 +244,29 @@ TEST(Away, TheQuestionWaitsForAnotherWindowsAnswer) {
     ASSERT_EQ(QApplication::activeModalWidget(), &other);
     d.Idle(20 * 60);
     d.Return();
-    EXPECT_TRUE(d.h.Script.Calls().empty());
+    EXPECT_FALSE(d.Question());
     other.close();
-    d.h.Script.ExpectAsk(
-        QStringLiteral("You were away from 10:30 to 10:50 (20 minutes) while logging Garden.")
-            .replace(QStringLiteral("10:30"), Time(10, 30))
-            .replace(QStringLiteral("10:50"), Time(10, 50)),
-        QStringLiteral("Horolan"), MsgIcon::Question, AnswersAt(Time(10, 30)), 0);
     d.Pass(2, 2);
     d.Look(3000);
-    EXPECT_TRUE(d.h.Script.Finished());
+    ASSERT_TRUE(d.Question());
+    EXPECT_EQ(d.monitor->Question->lblQuestion->text(),
+              QStringLiteral("You were away from %1 to %2 (20 minutes) while logging Garden.")
+                  .arg(Time(10, 30), Time(10, 50)));
+    EXPECT_EQ(d.Buttons(), AnswersAt(Time(10, 30)));
 }
 
-// Closes the main window while the question is up, as the desktop's ending does, then answers
-// "log out then and log in again".
-class EndingDialogs final : public Dialogs {
-  public:
-    explicit EndingDialogs(frmMain& main) : main_(main) {}
-    MsgResult MsgBox(const QString&, const QString&, MsgIcon, MsgButtons) override { return MsgResult::OK; }
-    int Ask(const QString& text, const QString&, MsgIcon, const QStringList&) override {
-        Asked = text;
-        main_.close();
-        return 2;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> OpenFileName(const FileDialogSetup&) override { return {}; }
-    std::optional<QString> SaveFileName(const FileDialogSetup&) override { return {}; }
-    void ShowModal(QWidget&) override {}
-    void ShowHelp(const QString&) override {}
-    QString Asked;
-
-  private:
-    frmMain& main_;
-};
-
 // Nothing is written before the answer: a program ended while the question is up leaves the session
-// as any other ending does, and the next start resumes it.
+// as any other ending does, the answer then does nothing, and the next start resumes it.
 TEST(Away, EndedWhileAskingTheSessionResumesAsItWas) {
     Desk d;
-    EndingDialogs ending(d.h.Main());
-    d.monitor = std::make_unique<AwayMonitor>(d.h.Main(), d.h.State, d.h.Settings, ending, d.h.Time, &d.idle,
-                                              [&d] { return d.monotonicMs; });
     const qint64 session = d.h.Settings.ReadInt32(S::Operation, S::Session, 0);
     d.Idle(20 * 60);
     d.Return();
-    ASSERT_FALSE(ending.Asked.isEmpty());
+    ASSERT_TRUE(d.Question());
+    QPushButton* again = d.monitor->Question->Answers.at(2);
+    d.h.Main().close();
     EXPECT_FALSE(d.h.State.SessionsRS);
+    again->click();  // log out then and log in again: nothing to act on
 
     {
         auto db = Workspace::OpenDatabase(d.path);
@@ -272,4 +284,98 @@ TEST(Away, EndedWhileAskingTheSessionResumesAsItWas) {
     next.LoadWith(d.path);
     EXPECT_TRUE(next.State.IsLogging);
     EXPECT_EQ(next.State.LogOnTime, LogOn);
+}
+
+// A user who comes back typing goes on typing into the description: the question stands in the
+// window and no letter answers it, not even the letters of its access keys.
+TEST(Away, TypingOnAfterTimeAwayGoesIntoTheDescriptionAndAnswersNothing) {
+    Desk d;
+    frmMain& main = d.h.Main();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.SessionDescription->setFocus();
+    QTest::keyClicks(nullptr, QStringLiteral("Lunch"));
+    d.Idle(40 * 60);
+    QTest::keyClicks(nullptr, QStringLiteral(" then d"));
+    d.Return();
+    ASSERT_TRUE(d.Question());
+    // Every letter the buttons are keyed by, and Space and Return, typed as the user goes on.
+    QTest::keyClicks(nullptr, QStringLiteral("oing koi"));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    QTest::keyClicks(nullptr, QStringLiteral("k"));
+
+    EXPECT_TRUE(d.Question()) << "a typed letter answered the question";
+    EXPECT_TRUE(d.h.State.IsLogging);
+    EXPECT_EQ(QApplication::focusWidget(), main.SessionDescription);
+    EXPECT_EQ(main.SessionDescription->toPlainText(), QStringLiteral("Lunch then doing koik"));
+    auto rs = d.h.State.CurrentDb->OpenTable(QStringLiteral("Sessions"), QStringLiteral("byDate"));
+    rs->MoveLast();
+    EXPECT_EQ(rs->Field(QStringLiteral("Memo")).ToText(), QStringLiteral("Lunch then doing koik"));
+    EXPECT_TRUE(rs->Field(QStringLiteral("DateOff")).IsNull());
+    EXPECT_TRUE(d.h.Script.Calls().empty());
+}
+
+// Log Out pressed as the first act on return, or while the question is up, asks first whether the
+// session ended when the user left or now; the session logs on until the answer.
+TEST(Away, LogOutPressedOnReturnAsksWhenTheSessionEnded) {
+    const struct {
+        const char* name;
+        bool questionUpFirst;
+        int answer;
+        bool endsWhenLeft;
+    } cases[] = {{"log out pressed at once, ended when left", false, 0, true},
+                 {"log out pressed at once, ended now", false, 1, false},
+                 {"log out pressed with the question up, ended when left", true, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        d.Pass(12 * 60, 12 * 60);
+        d.Look(0);
+        d.Idle(48 * 60 - 2);
+        d.Pass(2, 2);
+        d.idle.Idle = 0;  // the click on Log Out is the return
+        if (c.questionUpFirst) {
+            d.monitor->Look();
+            ASSERT_TRUE(d.Question());
+        }
+        d.h.Main().comLogIn->click();
+        ASSERT_TRUE(d.Question());
+        EXPECT_TRUE(d.h.State.IsLogging);
+        EXPECT_TRUE(d.h.Main().comLogIn->isChecked());
+        EXPECT_EQ(d.h.Main().comLogIn->text(), QStringLiteral("Log Out"));
+        EXPECT_TRUE(d.Sessions().front().off.IsNull()) << "written before the answer";
+        EXPECT_EQ(d.Buttons(), (QStringList{QStringLiteral("Log &out at ") + Time(10, 42),
+                                            QStringLiteral("Log out &now")}));
+        const DateTime now = d.h.Time.Now();
+        d.Answer(c.answer);
+        EXPECT_FALSE(d.Question());
+        EXPECT_FALSE(d.h.State.IsLogging);
+        EXPECT_FALSE(d.h.Main().comLogIn->isChecked());
+        const std::vector<SessionRow> rows = d.Sessions();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].off.ToDate(), c.endsWhenLeft ? DateTime::FromParts(2026, 3, 2, 10, 42, 0) : now);
+        EXPECT_TRUE(d.h.Script.Calls().empty());
+    }
+}
+
+// A clock set forward or back while the user works, and Log Out with no time away, ask
+// nothing: time away is measured on the idle counter, not on the clock.
+TEST(Away, NoTimeAwayNoQuestionWhateverTheClockSays) {
+    Desk d;
+    for (int i = 0; i < 5; ++i) {
+        d.Return();
+    }
+    // The clock set an hour forward, then back, between two looks of a user at work.
+    d.h.Time.Advance(3600);
+    d.Pass(2, 2);
+    d.Look(300);
+    d.h.Time.Advance(-3600);
+    d.Pass(2, 2);
+    d.Look(200);
+    d.Return();
+    EXPECT_FALSE(d.Question());
+    d.h.Main().comLogIn->click();
+    EXPECT_FALSE(d.h.State.IsLogging) << "a log-out without time away was held";
+    EXPECT_FALSE(d.Question());
+    EXPECT_TRUE(d.h.Script.Calls().empty());
 }

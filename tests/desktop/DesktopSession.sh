@@ -6,6 +6,9 @@
 #                                                 makes a database the current one
 #   program_start BIN                             starts the program; its main window is $main
 #   find_window REGEX SECONDS                     the first visible window whose caption matches
+#   window_height W                               the window's height in pixels
+#   wait_for_growth W HEIGHT SECONDS              waits until the window is taller than HEIGHT (a
+#                                                 notice shown below its controls)
 #   wait_for_end SECONDS                          waits for the program to end
 #   query SQL                                     runs SQL on the database (once the program has ended)
 #   fail MESSAGE                                  ends the journey as failed
@@ -37,6 +40,19 @@ find_window() {
     while [ "$(date +%s)" -lt "$end" ]; do
         w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
         [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
+window_height() {
+    xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Height: *//p'
+}
+
+wait_for_growth() {
+    local end=$(( $(date +%s) + $3 ))
+    while [ "$(date +%s)" -lt "$end" ]; do
+        [ "$(window_height "$1")" -gt "$2" ] && return 0
         sleep 0.2
     done
     return 1

@@ -20,9 +20,7 @@ DialogCall CallOf(const QString& kind, const QString& text, const QString& title
 }
 
 std::string Describe(const DialogCall& call) {
-    const QString buttons = call.Kind == QLatin1String("Ask")
-                                ? u'[' + call.Choices.join(QStringLiteral(" | ")) + u']'
-                                : MsgButtonsName(call.Buttons);
+    const QString buttons = MsgButtonsName(call.Buttons);
     return QStringLiteral("%1 \"%2\" titled \"%3\" icon %4 buttons %5")
         .arg(call.Kind, call.Text, call.Title, MsgIconName(call.Icon), buttons)
         .toStdString();
@@ -40,16 +38,6 @@ ScriptedDialogs& ScriptedDialogs::ExpectMsgBox(const QString& text, const QStrin
     Step step;
     step.expected = CallOf(QStringLiteral("MsgBox"), text, title, icon, buttons);
     step.answer = answer;
-    script_.push_back(step);
-    return *this;
-}
-
-ScriptedDialogs& ScriptedDialogs::ExpectAsk(const QString& text, const QString& title, MsgIcon icon,
-                                            const QStringList& buttons, int answer) {
-    Step step;
-    step.expected = CallOf(QStringLiteral("Ask"), text, title, icon, MsgButtons::OK);
-    step.expected.Choices = buttons;
-    step.index = answer;
     script_.push_back(step);
     return *this;
 }
@@ -145,14 +133,6 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(const DialogCall& cal
     if (call.Kind == QLatin1String("InputBox")) {
         EXPECT_EQ(call.DefaultText.toStdString(), want.DefaultText.toStdString()) << "text offered";
     }
-    if (call.Kind == QLatin1String("Ask")) {
-        EXPECT_EQ(call.Text.toStdString(), want.Text.toStdString()) << "dialog text";
-        EXPECT_EQ(call.Title.toStdString(), want.Title.toStdString()) << "dialog title";
-        EXPECT_EQ(MsgIconName(call.Icon).toStdString(), MsgIconName(want.Icon).toStdString())
-            << "dialog icon";
-        EXPECT_EQ(call.Choices.join(u'|').toStdString(), want.Choices.join(u'|').toStdString())
-            << "dialog buttons";
-    }
     if (step.meanwhile) {
         step.meanwhile();
     }
@@ -169,14 +149,6 @@ MsgResult ScriptedDialogs::MsgBox(const QString& text, const QString& title, Msg
                                   MsgButtons buttons) {
     const auto step = Next(CallOf(QStringLiteral("MsgBox"), text, title, icon, buttons));
     return step ? step->answer : MsgResult::Cancel;
-}
-
-int ScriptedDialogs::Ask(const QString& text, const QString& title, MsgIcon icon,
-                         const QStringList& buttons) {
-    DialogCall call = CallOf(QStringLiteral("Ask"), text, title, icon, MsgButtons::OK);
-    call.Choices = buttons;
-    const auto step = Next(call);
-    return step ? step->index : 0;
 }
 
 std::optional<QString> ScriptedDialogs::InputBox(const QString& prompt, const QString& title,

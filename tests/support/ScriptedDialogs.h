@@ -9,7 +9,7 @@
 
 // One dialog the program asked for, as it asked.
 struct DialogCall {
-    QString Kind;  // "MsgBox", "Ask", "InputBox", "OpenFile", "SaveFile", "Modal", "Help", "Font", "Printer"
+    QString Kind;  // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Modal", "Help", "Font", "Printer"
     QString Text;
     QString Title;
     QString DefaultText;  // the text a prompt offers
@@ -19,7 +19,7 @@ struct DialogCall {
     QString WindowName;            // the object name of a modal window
     bool UnderWaitCursor = false;  // asked in the middle of a long action
     FontChoice Font;               // the font dialog's preset
-    QStringList Choices;           // the printers offered (Text holds the current one); Ask's buttons
+    QStringList Choices;           // the printers offered (Text holds the current one)
 };
 
 // Plays the answers a test scripted, in order, and records every call. A call the script did not
@@ -31,9 +31,6 @@ class ScriptedDialogs final : public Dialogs {
 
     ScriptedDialogs& ExpectMsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons,
                                   MsgResult answer = MsgResult::OK);
-    // A message box with the program's own buttons, answered with the button of this index.
-    ScriptedDialogs& ExpectAsk(const QString& text, const QString& title, MsgIcon icon,
-                               const QStringList& buttons, int answer);
     // The prompt, offering defaultText in its box, answered with a text or cancelled (nothing).
     ScriptedDialogs& ExpectInputBox(const QString& prompt, const QString& title,
                                     std::optional<QString> answer, const QString& defaultText = QString());
@@ -55,7 +52,6 @@ class ScriptedDialogs final : public Dialogs {
     bool Finished() const { return script_.empty(); }
 
     MsgResult MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) override;
-    int Ask(const QString& text, const QString& title, MsgIcon icon, const QStringList& buttons) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
     std::optional<QString> OpenFileName(const FileDialogSetup& setup) override;
@@ -73,7 +69,6 @@ class ScriptedDialogs final : public Dialogs {
         std::function<void(QWidget&)> driver;
         std::optional<FontChoice> font;
         std::function<void()> meanwhile;
-        int index = 0;  // Ask's answer
     };
     // A dialog of this kind, answered with a text or with nothing (cancelled).
     ScriptedDialogs& ExpectAnswer(const QString& kind, std::optional<QString> answer);
