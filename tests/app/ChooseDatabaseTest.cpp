@@ -119,7 +119,7 @@ TEST(ChooseDatabase, NewOverAnotherFileWithoutATrashKeepsItBeside) {
     h.Script.ExpectSaveFile(other)
         .ExpectMsgBox(ExistsQuestion(other), FileExists, MsgIcon::None, MsgButtons::YesNoCancel,
                       MsgResult::Yes)
-        .ExpectMsgBox(QStringLiteral("The file that had the name %1 is kept as %2.").arg(other, kept),
+        .ExpectMsgBox(QStringLiteral("The file that had the name\n%1\nis kept as\n%2").arg(other, kept),
                       FileExists, MsgIcon::Information, MsgButtons::OK);
     w.mnuFileNew->trigger();
     EXPECT_TRUE(h.State.DatabaseOpen);
@@ -184,7 +184,9 @@ TEST(ChooseDatabase, ANewNameTypedWithoutAnExtensionGetsMdb) {
     EXPECT_FALSE(QFileInfo::exists(h.Path(QStringLiteral("fresh"))));
 }
 
-TEST(ChooseDatabase, AFailedCreationIsReportedWithItsNumberAndLeavesNoDatabaseOpen) {
+// A place that cannot take a new database is found before the open database is closed: it stays
+// open, as if New had not been chosen.
+TEST(ChooseDatabase, AFailedCreationIsReportedWithItsNumberAndKeepsTheOpenDatabase) {
     MainWindowHarness h;
     const QString path = h.Path(QStringLiteral("work.mdb"));
     MakeStandardDatabase(path);
@@ -196,10 +198,12 @@ TEST(ChooseDatabase, AFailedCreationIsReportedWithItsNumberAndLeavesNoDatabaseOp
             h.Path(QStringLiteral("no such folder")) + QStringLiteral(" does not exist."),
         QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
     w.mnuFileNew->trigger();
-    EXPECT_FALSE(h.State.DatabaseOpen);
-    EXPECT_EQ(h.State.CurrentDatabase, nowhere);
-    EXPECT_FALSE(w.comLogIn->isEnabled());
-    EXPECT_FALSE(w.dbEdit->isEnabled());
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, path);
+    EXPECT_EQ(w.DataBaseFile->text(), path);
+    EXPECT_TRUE(w.comLogIn->isEnabled());
+    EXPECT_TRUE(w.dbEdit->isEnabled());
+    EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
     EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), path);
 }
 
