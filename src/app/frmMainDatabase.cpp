@@ -275,8 +275,9 @@ bool frmMain::MakeNewDatabase(const QString& name, NewDatabaseDraft& draft) {
         return false;
     }
     // The file a new database replaces goes where a slip can be undone; when it cannot be moved,
-    // nothing changes.
-    if (QFileInfo(name).isFile() && !SetAsideForNew(name)) {
+    // nothing changes. A link that leads nowhere goes the same way.
+    const QFileInfo there(name);
+    if ((there.isFile() || (there.isSymLink() && !there.exists())) && !SetAsideForNew(name)) {
         return false;
     }
     if (const std::optional<QString> failure = draft.PutInPlace()) {
