@@ -188,7 +188,6 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void SetDatabaseButtonsEnabled(bool enabled);
     QString ChosenDatabaseName(const QString& chosen, bool IsNew) const;
     bool MakeNewDatabase(const QString& name, NewDatabaseDraft& draft);
-    bool SetAsideForNew(const QString& name);
     void TellKeptBeside(const SetAsideResult& aside);
 
     // Session logging.

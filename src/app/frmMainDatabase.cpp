@@ -276,23 +276,21 @@ bool frmMain::MakeNewDatabase(const QString& name, NewDatabaseDraft& draft) {
     }
     // The file a new database replaces goes where a slip can be undone; when it cannot be moved,
     // nothing changes. A link that leads nowhere goes the same way.
+    SetAsideResult aside;
     const QFileInfo there(name);
-    if ((there.isFile() || (there.isSymLink() && !there.exists())) && !SetAsideForNew(name)) {
-        return false;
+    if (there.isFile() || (there.isSymLink() && !there.exists())) {
+        aside = SetAsideFile(name);
+        if (!aside.Done) {
+            dialogs_.MsgBox(tr("The file %1 could not be moved out of the way: %2\nNothing was changed.")
+                                .arg(name, aside.Error),
+                            QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
+            return false;
+        }
     }
+    // The new database takes the name before the user reads where the old file went: nothing is
+    // left half done while the message waits.
     if (const std::optional<QString> failure = draft.PutInPlace()) {
         dialogs_.MsgBox(tr("The new database could not be given the name %1: %2").arg(name, *failure),
-                        QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
-        return false;
-    }
-    return true;
-}
-
-bool frmMain::SetAsideForNew(const QString& name) {
-    const SetAsideResult aside = SetAsideFile(name);
-    if (!aside.Done) {
-        dialogs_.MsgBox(tr("The file %1 could not be moved out of the way: %2\nNothing was changed.")
-                            .arg(name, aside.Error),
                         QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
         return false;
     }
