@@ -1,6 +1,5 @@
 #include "Trash.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,10 +12,6 @@ namespace {
 
 constexpr int kTries = 100;
 const QString kInfoSuffix = QStringLiteral(".trashinfo");
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("HomeTrash", text);
-}
 
 // A name is taken by anything there, a link leading nowhere too.
 bool Taken(const QString& path) {
@@ -45,28 +40,20 @@ std::optional<QString> NameWithin(QString stem, const QString& ending, int bytes
     return stem + ending;
 }
 
-std::optional<HomeTrash> HomeTrash::For(const QString& folder, QString* why) {
-    const auto refuse = [&](const QString& reason) {
-        if (why) {
-            *why = reason;
-        }
-        return std::optional<HomeTrash>();
-    };
+std::optional<HomeTrash> HomeTrash::For(const QString& folder) {
     // The folder the trash lies in is the user's, as the desktop made it; it is not made here.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty() || !QFileInfo(data).isDir()) {
-        return refuse(tr("There is no trash."));
+        return std::nullopt;
     }
     const HomeTrash trash(data + QStringLiteral("/Trash"));
     if (!MakePrivateFolder(trash.root_) || !MakePrivateFolder(trash.FilesFolder()) ||
         !MakePrivateFolder(trash.InfoFolder())) {
-        return refuse(tr("The trash cannot be made."));
+        return std::nullopt;
     }
-    if (!MayWrite(trash.FilesFolder()) || !MayWrite(trash.InfoFolder())) {
-        return refuse(tr("The trash cannot be written to."));
-    }
-    if (!OnSameDisk(folder, trash.FilesFolder())) {
-        return refuse(tr("The trash is on another disk."));
+    if (!MayWrite(trash.FilesFolder()) || !MayWrite(trash.InfoFolder()) ||
+        !OnSameDisk(folder, trash.FilesFolder())) {
+        return std::nullopt;
     }
     return trash;
 }

@@ -22,8 +22,8 @@ class HomeTrash {
   public:
     // The trash, when it can take files from `folder`: its folders are made where missing (private
     // to the user), may be written, and lie on the same disk, since files are moved in by renaming.
-    // Otherwise nothing, and why in `why`.
-    static std::optional<HomeTrash> For(const QString& folder, QString* why = nullptr);
+    // Otherwise nothing.
+    static std::optional<HomeTrash> For(const QString& folder);
 
     // A name under which `fileName`, and beside it a file for each of `suffixes` after that name,
     // can go in: free in both folders, and short enough for the entries' names. Nothing when a
