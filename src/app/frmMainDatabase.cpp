@@ -267,6 +267,7 @@ QString frmMain::ChosenDatabaseName(const QString& chosen, bool IsNew) const {
 // (to the trash, or kept beside) and gives the draft the name. False, with the user told why, when
 // any step fails; nothing at the place has changed then.
 bool frmMain::MakeNewDatabase(const QString& name, NewDatabaseDraft& draft) {
+    const WaitCursor wait;  // writing a large file's log into it before it is set aside takes a moment
     const qint64 result = draft.Create();
     if (result != 0) {
         dialogs_.MsgBox(QStringLiteral("Database creation failed with error: ") + PlainNumberText(result) +
