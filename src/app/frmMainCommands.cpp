@@ -183,11 +183,12 @@ void frmMain::mnuFileCopy_Click() {
             }
         }
     }
+    // Where the file that had the name went is told also when the copy then failed to take its place.
+    TellKeptBeside(replaced);
     if (failure) {
         CopyFailed(*failure, closedHere);
         return;
     }
-    TellKeptBeside(replaced);
     state_.CurrentDatabase = target;
     if (OpenTheDatabase(state_.CurrentDatabase)) {
         state_.DatabaseOpen = true;
