@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include "help/HelpWindow.h"
 #include "kit/ModalLoop.h"
@@ -55,6 +58,30 @@ ButtonSet QtButtons(MsgButtons buttons) {
             return {{B::Retry, B::Cancel}, B::Cancel};
     }
     return {{B::Ok}, B::Ok};
+}
+
+// A message box wraps a long line wherever the text allows, and a path allows it at every separator,
+// so a path is torn across lines. A path on a line of its own is kept whole instead: the text is
+// made at least as wide as that line, as far as the screen leaves room for the box.
+void KeepPathLinesWhole(QMessageBox& box, const QString& text) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) {
+        return;
+    }
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) {
+        if (QDir::isAbsolutePath(line)) {
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line) + 2 * label->margin() + 2);
+        }
+    }
+    const QScreen* screen = box.screen();
+    if (widest == 0 || !screen) {
+        return;
+    }
+    // The widest box Qt allows, less the icon and the margins around the text.
+    const int screenWidth = screen->availableGeometry().width();
+    const int widestBox = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    label->setMinimumWidth(std::min(widest, widestBox - 120));
 }
 
 MsgResult ResultOf(int button) {
@@ -165,6 +192,7 @@ QStringList QtNameFilters(const QString& filter) {
 MsgResult QtDialogs::MsgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
     const NormalCursorScope normalPointer;
     QMessageBox box(QtIcon(icon), title, text, QMessageBox::NoButton, DialogParent());
+    KeepPathLinesWhole(box, text);
     const ButtonSet set = QtButtons(buttons);
     for (const QMessageBox::StandardButton button : set.Buttons) {
         box.addButton(button);

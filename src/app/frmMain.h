@@ -29,6 +29,8 @@ class QToolBar;
 class QToolButton;
 class SettingsStore;
 class frmSplash;
+class NewDatabaseDraft;
+struct SetAsideResult;
 struct AppState;
 
 // The main window: names the current database, lists the projects, shows the chosen project's
@@ -187,6 +189,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void ShowCurrentDatabase();
     void SetDatabaseButtonsEnabled(bool enabled);
     QString ChosenDatabaseName(const QString& chosen, bool IsNew) const;
+    bool MakeNewDatabase(const QString& name, NewDatabaseDraft& draft);
+    void TellKeptBeside(const SetAsideResult& aside);
 
     // Session logging.
     void comLogIn_Click(bool pressed);

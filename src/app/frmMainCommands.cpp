@@ -168,16 +168,23 @@ void frmMain::mnuFileCopy_Click() {
     }
     // "No current database" names no file; it must never be taken for one in the working folder.
     std::optional<QString> failure;
+    SetAsideResult replaced;
     if (state_.CurrentDatabase == AppState::NoCurrentDatabase) {
         failure = tr("No database is open, so there is no file to copy.");
     } else {
         const WaitCursor wait;
-        failure = CopyDatabaseFile(state_.CurrentDatabase, target);
+        failure = CopyDatabaseFile(state_.CurrentDatabase, target, &replaced);
         if (failure) {
-            const qint64 needed = QFileInfo(state_.CurrentDatabase).size();
-            *failure += FileProblem::OfWriting(target, 0, needed).AsSecondLine();
+            // Where the place itself is why, that is told in plain words, and once.
+            const FileProblem problem =
+                FileProblem::OfWriting(target, 0, QFileInfo(state_.CurrentDatabase).size());
+            if (problem.What() != FileProblem::Kind::Unknown) {
+                failure = problem.Text();
+            }
         }
     }
+    // Where the file that had the name went is told also when the copy then failed to take its place.
+    TellKeptBeside(replaced);
     if (failure) {
         CopyFailed(*failure, closedHere);
         return;

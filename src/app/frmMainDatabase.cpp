@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -10,6 +11,7 @@
 #include "db/DatabaseFiles.h"
 #include "db/FileProblem.h"
 #include "db/FileSync.h"
+#include "db/NewDatabase.h"
 #include "db/Schema.h"
 #include "db/SessionLog.h"
 #include "db/SetAside.h"
@@ -261,6 +263,53 @@ QString frmMain::ChosenDatabaseName(const QString& chosen, bool IsNew) const {
     return WithDefaultExtension(chosen, DatabaseFileDialog().DefaultExt);
 }
 
+// Makes the new database for File New under a draft name, sets aside the file that had the name
+// (to the trash, or kept beside) and gives the draft the name. False, with the user told why, when
+// any step fails; nothing at the place has changed then.
+bool frmMain::MakeNewDatabase(const QString& name, NewDatabaseDraft& draft) {
+    const WaitCursor wait;  // writing a large file's log into it before it is set aside takes a moment
+    const qint64 result = draft.Create();
+    if (result != 0) {
+        dialogs_.MsgBox(QStringLiteral("Database creation failed with error: ") + PlainNumberText(result) +
+                            FileProblem::OfWriting(name, static_cast<int>(result)).AsSecondLine(),
+                        QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
+        return false;
+    }
+    // The file a new database replaces goes where a slip can be undone; when it cannot be moved,
+    // nothing changes. A link that leads nowhere goes the same way.
+    SetAsideResult aside;
+    const QFileInfo there(name);
+    if (there.isFile() || (there.isSymLink() && !there.exists())) {
+        aside = SetAsideFile(name);
+        if (!aside.Done) {
+            dialogs_.MsgBox(tr("The file %1 could not be moved out of the way: %2\nNothing was changed.")
+                                .arg(name, aside.Error),
+                            QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
+            return false;
+        }
+    }
+    // The new database takes the name before the user reads where the old file went: nothing is
+    // left half done while the message waits.
+    if (const std::optional<QString> failure = draft.PutInPlace()) {
+        dialogs_.MsgBox(tr("The new database could not be given the name %1: %2").arg(name, *failure),
+                        QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
+        return false;
+    }
+    TellKeptBeside(aside);
+    return true;
+}
+
+// Where the file that had a name went, when it is not in the trash: the user looks for it there.
+void frmMain::TellKeptBeside(const SetAsideResult& aside) {
+    if (aside.Done && !aside.InTrash) {
+        // Each path on a line of its own, where the box shows it whole.
+        dialogs_.MsgBox(
+            tr("The file that had the name\n%1\nis kept as\n%2")
+                .arg(QDir::toNativeSeparators(aside.From), QDir::toNativeSeparators(aside.KeptAs)),
+            QStringLiteral("File Exists"), MsgIcon::Information, MsgButtons::OK);
+    }
+}
+
 void frmMain::ChooseDatabase(bool IsNew) {
     const QString fallback = state_.CurrentDatabase;
     FileDialogSetup setup = DatabaseFileDialog();
@@ -295,38 +344,17 @@ void frmMain::ChooseDatabase(bool IsNew) {
         }
     }
 
-    // The file a new database replaces goes where a slip can be undone; when it cannot be moved,
-    // nothing changes. A folder of that name is no database to replace: it stays, and the creation
-    // says why it cannot be made there.
-    if (IsNew && QFileInfo(name).isFile()) {
-        const SetAsideResult aside = SetAsideFile(name);
-        if (!aside.Done) {
-            dialogs_.MsgBox(tr("The file %1 could not be moved out of the way: %2\nNothing was changed.")
-                                .arg(name, aside.Error),
-                            QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
-            return;
-        }
-        if (!aside.InTrash) {
-            dialogs_.MsgBox(tr("The file that had the name %1 is kept as %2.").arg(name, aside.KeptAs),
-                            QStringLiteral("File Exists"), MsgIcon::Information, MsgButtons::OK);
-        }
+    // A new database is made beside its place first, so a place that cannot take one is found while
+    // the open database is still open; a failure there changes nothing and leaves nothing behind.
+    NewDatabaseDraft draft(name);
+    if (IsNew && !MakeNewDatabase(name, draft)) {
+        return;
     }
     state_.CurrentDatabase = name;
     if (state_.DatabaseOpen) {
         state_.CloseDatabase();
         DisableDatabaseControls();
         state_.DatabaseOpen = false;
-    }
-    if (IsNew) {
-        const qint64 result = CreateNewDatabase(state_.CurrentDatabase);
-        if (result != 0) {
-            dialogs_.MsgBox(
-                QStringLiteral("Database creation failed with error: ") + PlainNumberText(result) +
-                    FileProblem::OfWriting(state_.CurrentDatabase, static_cast<int>(result)).AsSecondLine(),
-                QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
-            ShowCurrentDatabase();
-            return;
-        }
     }
     if (OpenTheDatabase(state_.CurrentDatabase)) {
         state_.DatabaseOpen = true;

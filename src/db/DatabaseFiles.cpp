@@ -1,19 +1,31 @@
 #include "DatabaseFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include "db/FileSync.h"
 #include "db/StoreError.h"
 #include "db/Workspace.h"
 
 qint64 CreateNewDatabase(const QString& path) {
     QFile::remove(path);
+    // What a failed creation leaves (an empty file on a full disk, a log) is removed again, but
+    // only what it made itself.
+    const bool wasThere = QFileInfo::exists(path);
+    const auto failed = [&](qint64 number) {
+        if (!wasThere) {
+            QFile::remove(path);
+            RemoveCompanionFiles(path);
+        }
+        return number;
+    };
     try {
         Workspace::CreateDatabase(path)->Close();
         return 0;
     } catch (const StoreError& error) {
-        return error.Number();
+        return failed(error.Number());
     } catch (const std::exception&) {
-        return 3000;  // an unexpected failure still reaches the caller as a number
+        return failed(3000);  // an unexpected failure still reaches the caller as a number
     }
 }
 

@@ -6,7 +6,8 @@
 #include "db/Database.h"
 
 // Builds an empty database with the full schema at path, first deleting any file there. Returns 0
-// on success, otherwise the store's error number; raises nothing. A partly built file stays.
+// on success, otherwise the store's error number; raises nothing. A failed creation leaves no file
+// of its own making behind.
 qint64 CreateNewDatabase(const QString& path);
 
 // The steps of opening the current database, each raising StoreError on its own failure so the

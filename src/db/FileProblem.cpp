@@ -17,9 +17,34 @@ QString FolderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
+// The first folder on the way to path, from the top, that the user may not open; empty when every
+// one there is may be opened (or the way ends at a folder that is missing).
+QString ClosedFolderOnTheWay(const QString& path) {
+    const QStringList parts = FolderOf(path).split(u'/', Qt::SkipEmptyParts);
+    QString folder;
+    for (const QString& part : parts) {
+        if (!MayEnter(folder.isEmpty() ? QStringLiteral("/") : folder)) {
+            return folder.isEmpty() ? QStringLiteral("/") : folder;
+        }
+        folder += u'/' + part;
+        if (!QFileInfo(folder).isDir()) {
+            return {};
+        }
+    }
+    return MayEnter(folder) ? QString() : folder;
+}
+
+bool Taken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 // Why a file cannot be written at path, from the place alone; Unknown when the place looks fine.
 Kind PlaceProblem(const QString& path, bool fileMustBeWritable) {
     const QString folder = FolderOf(path);
+    if (!ClosedFolderOnTheWay(path).isEmpty()) {
+        return Kind::FolderClosed;
+    }
     if (!QFileInfo(folder).isDir()) {
         return Kind::FolderMissing;
     }
@@ -48,6 +73,9 @@ FileProblem FileProblem::OfOpening(const QString& path, const StoreError& error)
     }
     const QFileInfo file(path);
     if (!file.exists()) {
+        if (!ClosedFolderOnTheWay(path).isEmpty()) {
+            return made(Kind::FolderClosed);
+        }
         return made(QFileInfo(FolderOf(path)).isDir() ? Kind::Missing : Kind::FolderMissing);
     }
     if (file.isDir()) {
@@ -58,6 +86,11 @@ FileProblem FileProblem::OfOpening(const QString& path, const StoreError& error)
     }
     if (number == SQLITE_NOTADB) {
         return made(Kind::NotAHorolanDatabase);
+    }
+    // The file may be fine and its log not: another user's program left one the user may not use.
+    const QString log = path + QStringLiteral("-wal");
+    if (Taken(log) && (!MayRead(log) || !MayWrite(log))) {
+        return made(Kind::LogNotUsable);
     }
     if (number == StoreErrorCode::NotAHorolanDatabase) {
         return made(Kind::OtherProgramsDatabase);
@@ -111,6 +144,13 @@ QString FileProblem::Text() const {
             return tr("There is no file of that name.");
         case Kind::FolderMissing:
             return tr("The folder %1 does not exist.").arg(Folder());
+        case Kind::FolderClosed:
+            return tr("You have no permission to open the folder %1, so the file in it cannot be reached.")
+                .arg(QDir::toNativeSeparators(ClosedFolderOnTheWay(path_)));
+        case Kind::LogNotUsable:
+            return tr("You have no permission to read and change %1, the log of changes beside the file, "
+                      "which Horolan needs to open it.")
+                .arg(QDir::toNativeSeparators(path_ + QStringLiteral("-wal")));
         case Kind::Folder:
             return opening_ ? tr("That is the name of a folder, not of a file.")
                             : tr("%1 is the name of a folder, not of a file.")

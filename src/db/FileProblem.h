@@ -21,10 +21,12 @@ class FileProblem {
         CutShort,  // shorter than its own header says
         Missing,
         FolderMissing,
-        Folder,  // the name is a folder's
+        FolderClosed,  // a folder on the way to the file that the user may not open
+        Folder,        // the name is a folder's
         NoPermissionToRead,
         NoPermissionToWrite,        // the file itself
         NoPermissionToWriteFolder,  // the folder, where the file's log is kept beside it
+        LogNotUsable,               // the log beside the file, left by another user
         ReadOnlyDisk,
         InUse,  // another program has it open
         DiskFull,

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -46,6 +47,38 @@ std::optional<QString> ReplaceByRename(const QString& source, const QString& tar
     return std::nullopt;
 }
 
+std::optional<QString> MoveWithoutReplacing(const QString& source, const QString& target) {
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    // A file system without the flag: the name is looked at just before the rename.
+    struct stat existing {};
+    if (::lstat(to.constData(), &existing) == 0) {
+        return QString::fromLocal8Bit(std::strerror(EEXIST));
+    }
+    if (::rename(from.constData(), to.constData()) != 0) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return std::nullopt;
+}
+
+bool OnSameDisk(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev;
+}
+
+int LongestFileName(const QString& folder) {
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 && longest < 4096 ? static_cast<int>(longest) : 255;
+}
+
 bool SameFile(const QString& a, const QString& b) {
     struct stat first {};
     struct stat second {};
@@ -72,6 +105,10 @@ bool MayWrite(const QString& path) {
     }
     const int mode = S_ISDIR(info.st_mode) ? W_OK | X_OK : W_OK;
     return faccessat(AT_FDCWD, name.constData(), mode, AT_EACCESS) == 0;
+}
+
+bool MayEnter(const QString& folder) {
+    return faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), X_OK, AT_EACCESS) == 0;
 }
 
 bool OnReadOnlyDisk(const QString& path) {

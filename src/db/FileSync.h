@@ -21,6 +21,17 @@ bool HardLink(const QString& existing, const QString& newName);
 // old file or the new one, never neither. The system's description of the failure, or nothing.
 std::optional<QString> ReplaceByRename(const QString& source, const QString& target);
 
+// Gives `source` the name `target` in one step, but only while no file has that name: an existing
+// one is never replaced. Works across folders of one disk only. The system's description of the
+// failure, or nothing.
+std::optional<QString> MoveWithoutReplacing(const QString& source, const QString& target);
+
+// True when both paths (files or folders that exist) lie on one disk, so a rename can join them.
+bool OnSameDisk(const QString& a, const QString& b);
+
+// The longest name, in bytes, a file in `folder` may have.
+int LongestFileName(const QString& folder);
+
 // True when both names lead to one file (the same name, a link or another path to it).
 bool SameFile(const QString& a, const QString& b);
 
@@ -33,6 +44,8 @@ void RemoveCompanionFiles(const QString& path);
 // removing files in it.
 bool MayRead(const QString& path);
 bool MayWrite(const QString& path);
+// Whether the running user may open the folder to reach what lies in it.
+bool MayEnter(const QString& folder);
 // Whether the disk that holds `path` (a file or folder that exists) can only be read.
 bool OnReadOnlyDisk(const QString& path);
 // Bytes the running user may still write on the disk that holds `path`; -1 when unknown.

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QToolButton>
+#include <cstdio>
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
 #include "TempFolder.h"
+#include "Unprivileged.h"
 #include "db/Workspace.h"
 #include "kit/PanelLabel.h"
 #include "kit/SettingNames.h"
@@ -119,7 +124,7 @@ TEST(ChooseDatabase, NewOverAnotherFileWithoutATrashKeepsItBeside) {
     h.Script.ExpectSaveFile(other)
         .ExpectMsgBox(ExistsQuestion(other), FileExists, MsgIcon::None, MsgButtons::YesNoCancel,
                       MsgResult::Yes)
-        .ExpectMsgBox(QStringLiteral("The file that had the name %1 is kept as %2.").arg(other, kept),
+        .ExpectMsgBox(QStringLiteral("The file that had the name\n%1\nis kept as\n%2").arg(other, kept),
                       FileExists, MsgIcon::Information, MsgButtons::OK);
     w.mnuFileNew->trigger();
     EXPECT_TRUE(h.State.DatabaseOpen);
@@ -184,7 +189,9 @@ TEST(ChooseDatabase, ANewNameTypedWithoutAnExtensionGetsMdb) {
     EXPECT_FALSE(QFileInfo::exists(h.Path(QStringLiteral("fresh"))));
 }
 
-TEST(ChooseDatabase, AFailedCreationIsReportedWithItsNumberAndLeavesNoDatabaseOpen) {
+// A place that cannot take a new database is found before the open database is closed: it stays
+// open, as if New had not been chosen.
+TEST(ChooseDatabase, AFailedCreationIsReportedWithItsNumberAndKeepsTheOpenDatabase) {
     MainWindowHarness h;
     const QString path = h.Path(QStringLiteral("work.mdb"));
     MakeStandardDatabase(path);
@@ -196,10 +203,12 @@ TEST(ChooseDatabase, AFailedCreationIsReportedWithItsNumberAndLeavesNoDatabaseOp
             h.Path(QStringLiteral("no such folder")) + QStringLiteral(" does not exist."),
         QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
     w.mnuFileNew->trigger();
-    EXPECT_FALSE(h.State.DatabaseOpen);
-    EXPECT_EQ(h.State.CurrentDatabase, nowhere);
-    EXPECT_FALSE(w.comLogIn->isEnabled());
-    EXPECT_FALSE(w.dbEdit->isEnabled());
+    EXPECT_TRUE(h.State.DatabaseOpen);
+    EXPECT_EQ(h.State.CurrentDatabase, path);
+    EXPECT_EQ(w.DataBaseFile->text(), path);
+    EXPECT_TRUE(w.comLogIn->isEnabled());
+    EXPECT_TRUE(w.dbEdit->isEnabled());
+    EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
     EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), path);
 }
 
@@ -299,4 +308,46 @@ TEST(ChooseDatabase, ATableThatCannotBeOpenedIsNamed) {
         EXPECT_TRUE(h.Script.Calls()[1].UnderWaitCursor);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// New over a file whose log can neither be written into it nor go with it (another user's, in a
+// folder where only a file's owner may move it): nothing is moved, the user is told why, naming
+// the log, and the database that was open stays open.
+TEST(ChooseDatabase, NewOverAFileWhoseLogCannotGoChangesNothingAndSaysWhy) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "giving the log another owner needs root";
+    }
+    TempFolder shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 01777), 0);
+    const ScopedHome home(shared.File(QStringLiteral("home")), false);
+    const QString other = shared.File(QStringLiteral("other.mdb"));
+    const QString log = other + QStringLiteral("-wal");
+    WriteFileBytes(other, "keep me");
+    ASSERT_EQ(::chown(QFile::encodeName(other).constData(), 65534, 65534), 0);
+    WriteFileBytes(log, "and my log");
+    const int verdict = RunUnprivileged([&] {
+        MainWindowHarness h;
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        MakeStandardDatabase(path);
+        frmMain& w = h.LoadWith(path);
+        h.Script.ExpectSaveFile(other)
+            .ExpectMsgBox(ExistsQuestion(other), FileExists, MsgIcon::None, MsgButtons::YesNoCancel,
+                          MsgResult::Yes)
+            .ExpectMsgBox(
+                QStringLiteral("The file %1 could not be moved out of the way: %2, kept beside it, cannot "
+                               "go with it: Operation not permitted\nNothing was changed.")
+                    .arg(other, log),
+                QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
+        w.mnuFileNew->trigger();
+        EXPECT_TRUE(h.State.DatabaseOpen);
+        EXPECT_EQ(h.State.CurrentDatabase, path);
+        std::fflush(stdout);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(verdict, 0);
+    EXPECT_EQ(ReadFileBytes(other), QByteArray("keep me"));
+    EXPECT_EQ(ReadFileBytes(log), QByteArray("and my log"));
+    EXPECT_EQ(
+        QDir(shared.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("home"), QStringLiteral("other.mdb"), QStringLiteral("other.mdb-wal")}));
 }

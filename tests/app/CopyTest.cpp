@@ -6,7 +6,6 @@
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
-#include "db/FileCopy.h"
 #include "kit/PanelLabel.h"
 #include "kit/SettingNames.h"
 
@@ -90,22 +89,53 @@ TEST(CopyDatabase, AFailedCopyOpensTheDatabaseAgain) {
     const QString path = h.Path(QStringLiteral("work.mdb"));
     const QString nowhere = h.Path(QStringLiteral("no such folder/copy.mdb"));
     MakeStandardDatabase(path);
-    // What the file copy says about this target, asked of a closed file the same way.
-    const QString spare = h.Path(QStringLiteral("spare.mdb"));
-    MakeStandardDatabase(spare);
-    const std::optional<QString> why = CopyDatabaseFile(spare, nowhere);
-    ASSERT_TRUE(why.has_value());
     frmMain& w = h.LoadWith(path);
 
-    h.Script.ExpectSaveFile(nowhere).ExpectMsgBox(
-        QStringLiteral("File copy failed: ") + *why + QStringLiteral("\nThe folder ") +
-            h.Path(QStringLiteral("no such folder")) + QStringLiteral(" does not exist."),
-        CopyFile, MsgIcon::Exclamation, MsgButtons::OK);
+    h.Script.ExpectSaveFile(nowhere).ExpectMsgBox(QStringLiteral("File copy failed: The folder ") +
+                                                      h.Path(QStringLiteral("no such folder")) +
+                                                      QStringLiteral(" does not exist."),
+                                                  CopyFile, MsgIcon::Exclamation, MsgButtons::OK);
     w.mnuFileCopy->trigger();
     EXPECT_TRUE(h.State.DatabaseOpen);
     EXPECT_EQ(h.State.CurrentDatabase, path);
     EXPECT_TRUE(w.dbCopy->isEnabled());
     EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
+}
+
+// Copy over another file sets that file aside as New does, whole with the rows its log holds: to the
+// trash, or where there is none, beside under a name the user is told.
+TEST(CopyDatabase, CopyOverAnotherFileSetsItAside) {
+    for (const bool withTrash : {true, false}) {
+        SCOPED_TRACE(withTrash ? "to the trash" : "kept beside");
+        MainWindowHarness h;
+        const ScopedHome home(h.Path(QStringLiteral("home")), withTrash);
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        const QString taken = h.Path(QStringLiteral("taken.mdb"));
+        const QString kept = h.Path(QStringLiteral("taken (replaced).mdb"));
+        MakeStandardDatabase(path);
+        {
+            FixtureBuilder fixture(taken);
+            fixture.AddClient(QStringLiteral("Someone else's"));
+            fixture.Close();
+        }
+        frmMain& w = h.LoadWith(path);
+
+        h.Script.ExpectSaveFile(taken).ExpectMsgBox(
+            QStringLiteral("Database file ") + taken + QStringLiteral(" exists. Continue?"),
+            QStringLiteral("File Exists"), MsgIcon::None, MsgButtons::YesNo, MsgResult::Yes);
+        if (!withTrash) {
+            h.Script.ExpectMsgBox(
+                QStringLiteral("The file that had the name\n%1\nis kept as\n%2").arg(taken, kept),
+                QStringLiteral("File Exists"), MsgIcon::Information, MsgButtons::OK);
+        }
+        w.mnuFileCopy->trigger();
+        EXPECT_TRUE(h.State.DatabaseOpen);
+        EXPECT_EQ(h.State.CurrentDatabase, taken);
+        EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
+        const QString setAside = withTrash ? home.Trashed(QStringLiteral("taken.mdb")) : kept;
+        ASSERT_FALSE(setAside.isEmpty());
+        EXPECT_EQ(CountRows(setAside, QStringLiteral("Clients")), 1);
+    }
 }
 
 TEST(CopyDatabase, ACopyThatCannotBeOpenedLeavesNoDatabaseOpenAndNamesTheCopy) {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <map>
 #include <string>
 
 #include "BadFiles.h"
 #include "MainWindowHarness.h"
-#include "db/FileCopy.h"
 
 // The messages that name a file the program cannot use say why on their second line.
 
@@ -17,6 +17,10 @@ const QString DatabaseError = QStringLiteral("Database Error");
 
 QString FolderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
+}
+
+QStringList EntriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // The second line expected for each case of a list, from the case's path; a case missing here fails.
@@ -97,6 +101,17 @@ TEST(FileReasons, CantOpenSaysWhyTheFileCannotBeOpened) {
              return QStringLiteral("You have no permission to write in its folder ") + FolderOf(p) +
                     QStringLiteral(", where Horolan keeps a log of the changes beside the file.");
          }},
+        {"in a folder that cannot be opened",
+         [](const QString& p) {
+             return QStringLiteral("You have no permission to open the folder ") + FolderOf(p) +
+                    QStringLiteral(", so the file in it cannot be reached.");
+         }},
+        {"beside another user's log",
+         [](const QString& p) {
+             return QStringLiteral("You have no permission to read and change ") + p +
+                    QStringLiteral(
+                        "-wal, the log of changes beside the file, which Horolan needs to open it.");
+         }},
         {"on a read-only disk",
          [](const QString&) {
              return Fixed(
@@ -118,7 +133,8 @@ TEST(FileReasons, CantOpenSaysWhyTheFileCannotBeOpened) {
     });
 }
 
-// File New at a place where no file can be written: the number, then why.
+// File New at a place where no file can be written: the number, then why. The place is tried
+// before anything is closed, so the database that was open stays open, and nothing is left there.
 TEST(FileReasons, ANewDatabaseThatCannotBeWrittenSaysWhy) {
     const std::map<std::string, int> numbers = {
         {"into a missing folder", 14}, {"onto a folder", 3204},  {"into a read-only folder", 14},
@@ -131,6 +147,7 @@ TEST(FileReasons, ANewDatabaseThatCannotBeWrittenSaysWhy) {
             const QString work = h.Path(QStringLiteral("work.mdb"));
             MakeStandardDatabase(work);
             frmMain& w = h.LoadWith(work);
+            const QStringList before = EntriesOf(FolderOf(path));
             h.Script.ExpectSaveFile(path);
             if (QFileInfo::exists(path)) {
                 h.Script.ExpectMsgBox(
@@ -141,24 +158,21 @@ TEST(FileReasons, ANewDatabaseThatCannotBeWrittenSaysWhy) {
                                       QString::number(numbers.at(name)) + u'\n' + reason,
                                   QStringLiteral("Database Failure"), MsgIcon::Exclamation, MsgButtons::OK);
             w.mnuFileNew->trigger();
-            EXPECT_FALSE(h.State.DatabaseOpen);
-            EXPECT_EQ(h.State.CurrentDatabase, path);
+            EXPECT_TRUE(h.State.DatabaseOpen);
+            EXPECT_EQ(h.State.CurrentDatabase, work);
+            EXPECT_EQ(ListedProjects(w), (QStringList{QStringLiteral("Garden"), QStringLiteral("Shed")}));
+            EXPECT_EQ(EntriesOf(FolderOf(path)), before) << "left behind";
         });
 }
 
-// File Copy to a place where no file can be written: the system's description, then why; the
-// database that was open is open again.
-TEST(FileReasons, ACopyThatCannotBeWrittenSaysWhy) {
+// File Copy to a place where no file can be written: why, told once (the system's own description
+// says the same in other words and is left out); the database that was open is open again.
+TEST(FileReasons, ACopyThatCannotBeWrittenSaysWhyOnce) {
     ForEveryCase(BadPlacesToWrite(), WritingReasons(),
                  [](const char*, const QString& path, const QString& reason) {
                      MainWindowHarness h;
                      const QString work = h.Path(QStringLiteral("work.mdb"));
                      MakeStandardDatabase(work);
-                     // What the file copy says about this place, asked of a closed file the same way.
-                     const QString spare = h.Path(QStringLiteral("spare.mdb"));
-                     MakeStandardDatabase(spare);
-                     const std::optional<QString> why = CopyDatabaseFile(spare, path);
-                     ASSERT_TRUE(why.has_value());
                      frmMain& w = h.LoadWith(work);
                      h.Script.ExpectSaveFile(path);
                      if (QFileInfo::exists(path)) {
@@ -166,7 +180,7 @@ TEST(FileReasons, ACopyThatCannotBeWrittenSaysWhy) {
                              QStringLiteral("Database file ") + path + QStringLiteral(" exists. Continue?"),
                              QStringLiteral("File Exists"), MsgIcon::None, MsgButtons::YesNo, MsgResult::Yes);
                      }
-                     h.Script.ExpectMsgBox(QStringLiteral("File copy failed: ") + *why + u'\n' + reason,
+                     h.Script.ExpectMsgBox(QStringLiteral("File copy failed: ") + reason,
                                            QStringLiteral("Copy File"), MsgIcon::Exclamation, MsgButtons::OK);
                      w.mnuFileCopy->trigger();
                      EXPECT_TRUE(h.State.DatabaseOpen);

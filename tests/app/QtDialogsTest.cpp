@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -246,4 +247,30 @@ TEST(QtDialogs, EscapeOrTheCloseBoxOnAYesNoQuestionAnswersCancel) {
         EXPECT_EQ(result, c.answer) << MsgButtonsName(c.buttons).toStdString() << " escape " << c.escape
                                     << " gave " << MsgResultName(result).toStdString();
     }
+}
+
+// A path on a line of its own is shown whole, never broken at its separators as a long line is
+// wrapped; the prose around it may wrap.
+TEST(QtDialogs, APathOnALineOfItsOwnIsShownWhole) {
+    const QString was =
+        QStringLiteral("/home/ann/Documents/Time logs/Clients of 2026/Spring and summer/work.mdb");
+    const QString kept =
+        QStringLiteral("/home/ann/Documents/Time logs/Clients of 2026/Spring and summer/work (replaced).mdb");
+    const QString text = QStringLiteral("The file that had the name\n%1\nis kept as\n%2").arg(was, kept);
+    bool seen = false;
+    WhenModalShows<QMessageBox>(seen, [&](QMessageBox& box) {
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(box.text(), text);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("File Exists"));
+        EXPECT_EQ(box.icon(), QMessageBox::Information);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+        // Each line fits the text's width, so the label is as tall as its four lines, no taller.
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(kept));
+        EXPECT_LE(label->heightForWidth(label->width()),
+                  4 * label->fontMetrics().lineSpacing() + 2 * label->margin() + 4);
+        box.button(QMessageBox::Ok)->click();
+    });
+    QtDialogs().MsgBox(text, QStringLiteral("File Exists"), MsgIcon::Information, MsgButtons::OK);
+    EXPECT_TRUE(seen);
 }

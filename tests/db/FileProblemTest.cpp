@@ -46,6 +46,8 @@ TEST(FileProblem, TellsWhyEachBadFileCannotBeOpened) {
         {"unreadable", Kind::NoPermissionToRead},
         {"read-only", Kind::NoPermissionToWrite},
         {"in a read-only folder", Kind::NoPermissionToWriteFolder},
+        {"in a folder that cannot be opened", Kind::FolderClosed},
+        {"beside another user's log", Kind::LogNotUsable},
         {"on a read-only disk", Kind::ReadOnlyDisk},
         {"on a full disk", Kind::DiskFull},
         {"in use", Kind::InUse},

@@ -1,11 +1,80 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
+#include "ChildProcess.h"
+#include "FixtureBuilder.h"
 #include "TempFolder.h"
+#include "Unprivileged.h"
+#include "db/DatabaseFiles.h"
 #include "db/SetAside.h"
+#include "db/Workspace.h"
 
 // A file a new database replaces is set aside where a slip can be undone, its log with it.
+
+namespace {
+
+constexpr unsigned kSecondsAllowed = 20;
+
+// Runs `body` in a child process, as an ordinary user when asked (root passes every permission),
+// and ends it after a time limit: a set-aside that hangs fails the test rather than stopping it.
+// The child's failed expectations fail the test.
+int WithinTimeLimit(bool asOrdinaryUser, const std::function<void()>& body) {
+    const auto child = [&] {
+        alarm(kSecondsAllowed);
+        body();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    };
+    return asOrdinaryUser ? RunUnprivileged(child) : RunInChild(child);
+}
+
+void SetMode(const QString& path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_mode & 07777;
+}
+
+// A Horolan database whose last client is only in its log, as a program killed while working
+// leaves it.
+void MakeDatabaseWithRowsInItsLog(const QString& path) {
+    {
+        FixtureBuilder fixture(path);
+        fixture.AddClient(QStringLiteral("Acme"));
+        fixture.Close();
+    }
+    ASSERT_EQ(RunInChild([&]() -> int {
+                  auto db = Workspace::OpenDatabase(path);
+                  auto clients = OpenClientsTable(*db);
+                  clients->AddNew();
+                  clients->SetField(QStringLiteral("Client"), QStringLiteral("Written before the crash"));
+                  clients->Update();
+                  _exit(0);  // no destructor closes the database
+              }),
+              0);
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+QString TrashFolder(const QString& home, const char* part) {
+    return home + QStringLiteral("/.local/share/Trash/") + QLatin1String(part);
+}
+
+}  // namespace
 
 TEST(SetAside, AFileGoesToTheTrashWithItsLog) {
     TempFolder folder;
@@ -20,6 +89,15 @@ TEST(SetAside, AFileGoesToTheTrashWithItsLog) {
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
     EXPECT_EQ(ReadFileBytes(home.Trashed(QStringLiteral("work.mdb"))), QByteArray("old rows"));
     EXPECT_EQ(ReadFileBytes(home.Trashed(QStringLiteral("work.mdb-wal"))), QByteArray("old log"));
+    // Each has its entry saying where it came from, and the trash made for it is the user's alone.
+    const QString info = TrashFolder(folder.File(QStringLiteral("home")), "info/");
+    EXPECT_TRUE(ReadFileBytes(info + QStringLiteral("work.mdb.trashinfo"))
+                    .startsWith("[Trash Info]\nPath=" + QFile::encodeName(path) + "\nDeletionDate="));
+    EXPECT_TRUE(ReadFileBytes(info + QStringLiteral("work.mdb-wal.trashinfo"))
+                    .startsWith("[Trash Info]\nPath=" + QFile::encodeName(path) + "-wal\n"));
+    for (const char* made : {"", "files", "info"}) {
+        EXPECT_EQ(ModeOf(TrashFolder(folder.File(QStringLiteral("home")), made)), 0700u) << made;
+    }
 }
 
 TEST(SetAside, WithoutATrashAFileIsKeptBesideUnderAFreeName) {
@@ -42,10 +120,113 @@ TEST(SetAside, WithoutATrashAFileIsKeptBesideUnderAFreeName) {
     EXPECT_EQ(ReadFileBytes(earlier), QByteArray("kept the time before"));
 }
 
-TEST(SetAside, AFileThatCannotBeMovedIsToldWithTheReason) {
+// A trash that cannot take the file is found out at once, and the file is kept beside instead: its
+// info folder may not be written (a file manager run as root made it), or the name is too long for
+// the trash's entry with ".trashinfo" after it. Nothing waits.
+TEST(SetAside, ATrashThatCannotTakeTheFileIsPassedOverAtOnce) {
     TempFolder folder;
-    const ScopedHome home(folder.File(QStringLiteral("home")), false);
-    const SetAsideResult result = SetAsideFile(folder.File(QStringLiteral("no such folder/work.mdb")));
-    EXPECT_FALSE(result.Done);
-    EXPECT_FALSE(result.Error.isEmpty());
+    SetMode(folder.Path(), 0777);
+    const QString homePath = folder.File(QStringLiteral("home"));
+    const ScopedHome home(homePath, true);
+    for (const char* part : {"", "files", "info"}) {
+        ASSERT_TRUE(QDir().mkpath(TrashFolder(homePath, part)));
+        SetMode(TrashFolder(homePath, part), 0777);
+    }
+    SetMode(TrashFolder(homePath, "info"), 0555);
+    const QString path = folder.File(QStringLiteral("work.mdb"));
+    WriteFileBytes(path, "old rows");
+    SetMode(path, 0666);
+    EXPECT_EQ(WithinTimeLimit(true,
+                              [&] {
+                                  const SetAsideResult result = SetAsideFile(path);
+                                  EXPECT_TRUE(result.Done);
+                                  EXPECT_FALSE(result.InTrash);
+                                  EXPECT_EQ(result.KeptAs,
+                                            folder.File(QStringLiteral("work (replaced).mdb")));
+                              }),
+              0);
+    EXPECT_EQ(ReadFileBytes(folder.File(QStringLiteral("work (replaced).mdb"))), QByteArray("old rows"));
+    EXPECT_EQ(Entries(TrashFolder(homePath, "files")), QStringList());
+}
+
+// A name of 250 bytes goes into the trash under a shorter one; its entry keeps the name it had.
+TEST(SetAside, AVeryLongNameGoesToTheTrashUnderAShorterOne) {
+    TempFolder folder;
+    const QString homePath = folder.File(QStringLiteral("home"));
+    const ScopedHome home(homePath, true);
+    const QString name = QString(246, u'a') + QStringLiteral(".mdb");
+    const QString path = folder.File(name);
+    WriteFileBytes(path, "old rows");
+    EXPECT_EQ(WithinTimeLimit(false,
+                              [&] {
+                                  const SetAsideResult result = SetAsideFile(path);
+                                  EXPECT_TRUE(result.Done) << result.Error.toStdString();
+                                  EXPECT_TRUE(result.InTrash);
+                              }),
+              0);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    const QStringList trashed = Entries(TrashFolder(homePath, "files"));
+    ASSERT_EQ(trashed.size(), 1);
+    EXPECT_EQ(ReadFileBytes(TrashFolder(homePath, "files/") + trashed.front()), QByteArray("old rows"));
+    EXPECT_TRUE(trashed.front().endsWith(QStringLiteral(".mdb")));
+    EXPECT_EQ(ReadFileBytes(TrashFolder(homePath, "info/") + trashed.front() + QStringLiteral(".trashinfo"))
+                  .split('\n')
+                  .value(1),
+              "Path=" + QFile::encodeName(path));
+}
+
+// The rows a log holds are written into the file before it moves, so the file set aside holds them
+// alone, also where the log's own name would be too long to follow it. In the trash and beside.
+TEST(SetAside, ALogIsFoldedIntoItsFileBeforeItMoves) {
+    for (const bool withTrash : {true, false}) {
+        SCOPED_TRACE(withTrash ? "to the trash" : "kept beside");
+        TempFolder folder;
+        const QString homePath = folder.File(QStringLiteral("home"));
+        const ScopedHome home(homePath, withTrash);
+        const QString path = folder.File(QString(238, u'w') + QStringLiteral(".mdb"));  // 242 bytes
+        MakeDatabaseWithRowsInItsLog(path);
+        EXPECT_EQ(WithinTimeLimit(false, [&] { EXPECT_TRUE(SetAsideFile(path).Done); }), 0);
+        QStringList left = Entries(folder.Path());
+        left.removeOne(QStringLiteral("home"));
+        ASSERT_EQ(left.size(), withTrash ? 0 : 1) << left.join(u' ').toStdString();
+        const QString kept = withTrash ? TrashFolder(homePath, "files/") + QFileInfo(path).fileName()
+                                       : folder.File(left.front());
+        EXPECT_TRUE(kept.endsWith(withTrash ? QStringLiteral("w.mdb") : QStringLiteral("w (replaced).mdb")));
+        EXPECT_FALSE(QFileInfo::exists(kept + QStringLiteral("-wal")));
+        EXPECT_EQ(CountRows(kept, QStringLiteral("Clients")), 2);
+    }
+}
+
+// A log that can neither be folded in nor go with its file (it belongs to another user, in a folder
+// where only a file's owner may move it) keeps the file where it is, with its log, and says why.
+TEST(SetAside, AFileWhoseLogCannotGoStaysWithItAndIsToldWhy) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "giving the log another owner needs root";
+    }
+    TempFolder folder;
+    SetMode(folder.Path(), 01777);
+    const QString homePath = folder.File(QStringLiteral("home"));
+    const ScopedHome home(homePath, true);
+    for (const char* part : {"", "files", "info"}) {
+        ASSERT_TRUE(QDir().mkpath(TrashFolder(homePath, part)));
+        SetMode(TrashFolder(homePath, part), 0777);
+    }
+    const QString path = folder.File(QStringLiteral("work.mdb"));
+    WriteFileBytes(path, "old rows");
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    WriteFileBytes(path + QStringLiteral("-wal"), "old log");
+    EXPECT_EQ(WithinTimeLimit(true,
+                              [&] {
+                                  const SetAsideResult result = SetAsideFile(path);
+                                  EXPECT_FALSE(result.Done);
+                                  EXPECT_TRUE(result.Error.contains(path + QStringLiteral("-wal")))
+                                      << result.Error.toStdString();
+                              }),
+              0);
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("old rows"));
+    EXPECT_EQ(ReadFileBytes(path + QStringLiteral("-wal")), QByteArray("old log"));
+    EXPECT_EQ(Entries(folder.Path()), (QStringList{QStringLiteral("home"), QStringLiteral("work.mdb"),
+                                                   QStringLiteral("work.mdb-wal")}));
+    EXPECT_EQ(Entries(TrashFolder(homePath, "files")), QStringList());
+    EXPECT_EQ(Entries(TrashFolder(homePath, "info")), QStringList());
 }

@@ -16,6 +16,7 @@
 #include "FixtureBuilder.h"
 #include "TempFolder.h"
 #include "Unprivileged.h"
+#include "db/DatabaseFiles.h"
 #include "db/Workspace.h"
 
 namespace {
@@ -85,6 +86,31 @@ QString InLockedFolder(const QString& folder) {
     return path;
 }
 
+// A good database in a folder that only its owner may open (root, when the tests run as root).
+QString InClosedFolder(const QString& folder) {
+    const QString closed = Folder(folder + QStringLiteral("/closed"));
+    const QString path = MakeHorolanDatabase(closed + QStringLiteral("/work.mdb"));
+    SetMode(closed, 0600);
+    return path;
+}
+
+// A good database, writable itself, beside a log of rows left by a program that was killed, a log
+// the user may read but not change (another user's, when the tests run as root).
+QString WithOthersLog(const QString& path) {
+    WithMode(path, 0666);
+    EXPECT_EQ(RunInChild([&]() -> int {
+                  auto db = Workspace::OpenDatabase(path);
+                  auto clients = OpenClientsTable(*db);
+                  clients->AddNew();
+                  clients->SetField(QStringLiteral("Client"), QStringLiteral("Left in the log"));
+                  clients->Update();
+                  _exit(0);  // no destructor closes the database
+              }),
+              0);
+    SetMode(path + QStringLiteral("-wal"), 0444);
+    return path;
+}
+
 // Fills the disk: nothing more can be written on it.
 QString FullDisk(const QString& folder) {
     QFile filler(folder + QStringLiteral("/filler"));
@@ -144,6 +170,10 @@ const std::vector<BadFile>& BadFilesToOpen() {
         {"unreadable", S::OrdinaryUser, [](const QString& f) { return WithMode(f + "/work.mdb", 0000); }},
         {"read-only", S::OrdinaryUser, [](const QString& f) { return WithMode(f + "/work.mdb", 0444); }},
         {"in a read-only folder", S::OrdinaryUser, [](const QString& f) { return InLockedFolder(f); }},
+        {"in a folder that cannot be opened", S::OrdinaryUser,
+         [](const QString& f) { return InClosedFolder(f); }},
+        {"beside another user's log", S::OrdinaryUser,
+         [](const QString& f) { return WithOthersLog(f + "/work.mdb"); }},
         {"on a read-only disk", S::ReadOnlyDisk,
          [](const QString& f) { return MakeHorolanDatabase(f + "/work.mdb"); }},
         {"on a full disk", S::OwnDisk,
