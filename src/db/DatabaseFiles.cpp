@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "db/FileSync.h"
 #include "db/StoreError.h"
 #include "db/Workspace.h"
 
@@ -18,7 +19,9 @@ qint64 CreateNewDatabase(const QString& path) {
 }
 
 std::unique_ptr<Database> OpenDatabaseExclusive(const QString& path) {
-    return Workspace::OpenDatabase(path);
+    // Through a symbolic link the file is worked on where it lies: SQLite keeps its log beside the
+    // link's target, and that is the log the open looks at and the flushes sync.
+    return Workspace::OpenDatabase(FileBehindLinks(path));
 }
 
 std::unique_ptr<TableRecordset> OpenProjectsTable(Database& db) {
