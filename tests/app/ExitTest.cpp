@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QToolButton>
 #include <functional>
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
 #include "db/Compaction.h"
 #include "db/FileSync.h"
+#include "kit/PanelLabel.h"
 #include "kit/SettingNames.h"
 
 namespace S = SettingNames;
