@@ -142,9 +142,10 @@ CompactionResult CompactDatabaseFile(const QString& databasePath, const Compacti
                 }
             } else {
                 // A file the user put there, or a backup someone has worked in since: never replaced.
-                const SetAsideResult aside = failed(CompactionStep::ClearBackupName)
-                                                 ? SetAsideResult{false, false, {}, Tr("Injected failure.")}
-                                                 : SetAsideFile(files.Backup);
+                const SetAsideResult aside =
+                    failed(CompactionStep::ClearBackupName)
+                        ? SetAsideResult{false, false, {}, QStringLiteral("injected")}
+                        : SetAsideFile(files.Backup);
                 if (!aside.Done) {
                     return give_up(Tr("The file %1 has the backup's name and could not be moved out of the "
                                       "way: %2")
