@@ -8,6 +8,7 @@
 
 #include "core/DateTime.h"
 #include "core/Dialogs.h"
+#include "db/Compaction.h"
 #include "db/Recordset.h"
 #include "kit/MainWindowControls.h"
 #include "kit/MainWindowRoutines.h"
@@ -64,6 +65,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void mnuEditCheck_Click() override;
     // Run at exit, once the database is closed.
     void CompactTheDatabase() override;
+    // Makes a step of the exit's compaction fail, as a full disk or a refused rename would (tests).
+    void InjectCompactionFault(CompactionFault fault) { compactionFault_ = std::move(fault); }
 
     // Session logging.
     void LogInOnStartUp() override;
@@ -231,6 +234,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     ReportChoices report_;
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
+    CompactionFault compactionFault_;
     bool descriptionFailureTold_ = false;  // the warning shows until a description write succeeds again
     QRect noticePlace_;                    // where the first notice shown goes, in the form
     int noticeGap_ = 0;                    // above each notice

@@ -176,7 +176,17 @@ void frmMain::CompactTheDatabase() {
     CompactionResult result;
     {
         const WaitCursor wait;
-        result = CompactDatabaseFile(state_.CurrentDatabase);
+        result = CompactDatabaseFile(state_.CurrentDatabase, compactionFault_);
+    }
+    // A file under the backup's name that Horolan did not make as its backup is never replaced;
+    // where it went is told, since nothing asked the user before it moved.
+    if (!result.SetAside.isEmpty()) {
+        const QString where = result.SetAsideInTrash ? tr("It is in the trash now.")
+                                                     : tr("It is kept as %1.").arg(result.SetAsideKeptAs);
+        dialogs_.MsgBox(tr("The file %1 has the name of the database's backup, but it is not a backup that "
+                           "Horolan made, so it was not replaced. %2")
+                            .arg(result.SetAside, where),
+                        QStringLiteral("Horolan"), MsgIcon::Information, MsgButtons::OK);
     }
     if (!result.Compacted) {
         dialogs_.MsgBox(

@@ -30,7 +30,9 @@ qint64 CreateNewDatabase(const QString& path) {
 }
 
 std::unique_ptr<Database> OpenDatabaseExclusive(const QString& path) {
-    return Workspace::OpenDatabase(path);
+    // Through a symbolic link the file is worked on where it lies: SQLite keeps its log beside the
+    // link's target, and that is the log the open looks at and the flushes sync.
+    return Workspace::OpenDatabase(FileBehindLinks(path));
 }
 
 std::unique_ptr<TableRecordset> OpenProjectsTable(Database& db) {

@@ -11,7 +11,8 @@
 qint64 CreateNewDatabase(const QString& path);
 
 // The steps of opening the current database, each raising StoreError on its own failure so the
-// caller can tell which part could not be opened.
+// caller can tell which part could not be opened. A path through symbolic links opens the file
+// they lead to; the caller keeps the name the user chose.
 std::unique_ptr<Database> OpenDatabaseExclusive(const QString& path);
 std::unique_ptr<TableRecordset> OpenProjectsTable(Database& db);  // on ProjectTitle
 std::unique_ptr<TableRecordset> OpenClientsTable(Database& db);   // on ClientName

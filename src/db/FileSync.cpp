@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -85,6 +87,67 @@ bool SameFile(const QString& a, const QString& b) {
     return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
            ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
+}
+
+QString FileBehindLinks(const QString& path) {
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? path : resolved;
+}
+
+bool NameTaken(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+int LinkCount(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return 0;
+    }
+    return static_cast<int>(info.st_nlink);
+}
+
+std::optional<QString> CreateUniqueFile(const QString& folder, const QString& stem, const QString& suffix,
+                                        QString* error) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const QString base = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = base + stem;
+        for (int i = 0; i < 8; ++i) {
+            name += QLatin1Char(
+                letters[QRandomGenerator::system()->bounded(static_cast<int>(sizeof letters) - 1)]);
+        }
+        name += suffix;
+        bool companionsFree = true;
+        for (const char* companion : {"-wal", "-shm", "-journal"}) {
+            companionsFree = companionsFree && !NameTaken(name + QLatin1String(companion));
+        }
+        if (!companionsFree) {
+            continue;
+        }
+        const int fd =
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST) {
+            if (error) {
+                *error = QString::fromLocal8Bit(std::strerror(errno));
+            }
+            return std::nullopt;
+        }
+    }
+    if (error) {
+        *error = QString::fromLocal8Bit(std::strerror(EEXIST));
+    }
+    return std::nullopt;
+}
+
+bool CopyPermissions(const QString& source, const QString& target) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(source).constData(), &info) == 0 &&
+           ::chmod(QFile::encodeName(target).constData(), info.st_mode & 07777) == 0;
 }
 
 void RemoveCompanionFiles(const QString& path) {

@@ -35,6 +35,27 @@ int LongestFileName(const QString& folder);
 // True when both names lead to one file (the same name, a link or another path to it).
 bool SameFile(const QString& a, const QString& b);
 
+// The file a path leads to, every symbolic link on the way followed: where SQLite keeps the
+// database's log, and where a database reached through a link is compacted and backed up, so that
+// the link stays a link. The path itself when it leads to no file.
+QString FileBehindLinks(const QString& path);
+
+// Whether anything, even a dangling symbolic link, has this name.
+bool NameTaken(const QString& path);
+
+// How many names the file has (hard links); 0 when it cannot be told.
+int LinkCount(const QString& path);
+
+// Creates an empty file in `folder` under a name no file had, `stem` and random letters followed by
+// `suffix`, with no log or journal of that name beside it either; created exclusively, so two
+// programs never get the same name. The name, or nothing when none could be made (`error` then says
+// why).
+std::optional<QString> CreateUniqueFile(const QString& folder, const QString& stem, const QString& suffix,
+                                        QString* error = nullptr);
+
+// Gives `target` the permission bits of `source` (a compacted copy keeps the database's sharing).
+bool CopyPermissions(const QString& source, const QString& target);
+
 // Removes the files SQLite may keep beside a database (its log and journal), so that no stale log
 // is replayed into another file put under that name.
 void RemoveCompanionFiles(const QString& path);

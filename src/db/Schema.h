@@ -48,6 +48,10 @@ QString SchemaSql();
 
 // Marks a file as a Horolan database.
 constexpr int kHorolanApplicationId = 0x486F726C;  // "Horl"
+// Marks the backup the compaction at exit made, which the next exit may replace. Any program working
+// in it clears the mark (Horolan does as it opens it), and a backup without it is set aside, never
+// replaced. A copy keeps it, so a restored file is told apart only once it has been opened.
+constexpr int kHorolanBackupApplicationId = 0x486F7262;  // "Horb"
 constexpr int kHorolanSchemaVersion = 1;
 
 // Placeholder rows to which orphaned projects and sessions are passed.

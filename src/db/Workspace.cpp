@@ -162,7 +162,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
         }
         throw;
     }
-    if (applicationId != kHorolanApplicationId) {
+    if (applicationId != kHorolanApplicationId && applicationId != kHorolanBackupApplicationId) {
         throw StoreError(
             StoreErrorCode::NotAHorolanDatabase,
             QStringLiteral("The file is not a Horolan database; it may belong to another program."));
@@ -179,12 +179,18 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     // written, so a read-only place is refused here rather than at the first keystroke.
     const qint64 version = PragmaNumber(*conn, "PRAGMA user_version");
     conn->Exec(QStringLiteral("PRAGMA user_version = %1").arg(version).toUtf8().constData());
+    if (applicationId == kHorolanBackupApplicationId) {
+        // A backup opened to work in is a database of its own now: the next exit of the file it
+        // was made from must not replace it.
+        conn->Exec(
+            QStringLiteral("PRAGMA application_id = %1").arg(kHorolanApplicationId).toUtf8().constData());
+    }
     GuardNamesInAnyCase(*conn);
     return std::make_unique<Database>(conn);
 }
 
 void Workspace::CompactDatabase(const QString& source, const QString& destination) {
-    if (QFileInfo::exists(destination)) {
+    if (QFileInfo::exists(destination) && QFileInfo(destination).size() > 0) {
         throw StoreError(StoreErrorCode::FileExists,
                          QStringLiteral("The file %1 already exists.").arg(destination));
     }

@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QToolButton>
 #include <functional>
 
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
 #include "db/Compaction.h"
+#include "db/FileSync.h"
+#include "kit/PanelLabel.h"
 #include "kit/SettingNames.h"
 
 namespace S = SettingNames;
@@ -35,7 +38,9 @@ TEST(Exit, EveryWayOutCompactsKeepsABackupAndWritesTheSettings) {
         MainWindowHarness h;
         const QString path = h.Path(QStringLiteral("work.mdb"));
         MakeStandardDatabase(path);
-        WriteFileBytes(h.Path(QStringLiteral("work.bak")), "last run's backup");
+        ASSERT_TRUE(CompactDatabaseFile(path).Compacted);  // the backup the last run's exit made
+        const QString lastRuns = h.Path(QStringLiteral("last run's backup"));
+        ASSERT_TRUE(HardLink(h.Path(QStringLiteral("work.bak")), lastRuns));
         h.Settings.Write(S::StartUp, S::Project, QStringLiteral("Shed"));
         frmMain& w = h.LoadWith(path);
         w.show();
@@ -54,8 +59,10 @@ TEST(Exit, EveryWayOutCompactsKeepsABackupAndWritesTheSettings) {
         EXPECT_TRUE(h.Script.Calls().empty());
 
         EXPECT_TRUE(QFileInfo::exists(path));
-        EXPECT_NE(ReadFileBytes(h.Path(QStringLiteral("work.bak"))), QByteArray("last run's backup"));
-        EXPECT_FALSE(QFileInfo::exists(h.Path(QStringLiteral("vaxor000.mdb"))));
+        EXPECT_FALSE(SameFile(h.Path(QStringLiteral("work.bak")), lastRuns));  // replaced, asking nothing
+        EXPECT_EQ(QDir(h.Folder.Path()).entryList(QDir::Files),
+                  (QStringList{lastRuns.section(u'/', -1), QStringLiteral("work.bak"),
+                               QStringLiteral("work.mdb")}));
         EXPECT_EQ(CountRows(path, QStringLiteral("Sessions")), 2);
         EXPECT_EQ(CountRows(h.Path(QStringLiteral("work.bak")), QStringLiteral("Sessions")), 2);
 
@@ -92,16 +99,16 @@ TEST(Exit, ACompactionThatFailsIsReportedOnceAndTheDatabaseIsKeptWhole) {
     MainWindowHarness h;
     const QString path = h.Path(QStringLiteral("work.mdb"));
     MakeStandardDatabase(path);
-    // A scratch name that cannot be cleared away: a folder with a file in it.
-    const QString scratch = h.Path(QStringLiteral("vaxor000.mdb"));
-    ASSERT_TRUE(QDir().mkpath(scratch));
-    WriteFileBytes(scratch + QStringLiteral("/inside"), "x");
+    const auto copyCannotBeWritten = [](CompactionStep step) {
+        return step == CompactionStep::WriteCompactedCopy;
+    };
     const QByteArray before = ReadFileBytes(path);
-    const CompactionResult expected = CompactDatabaseFile(path);  // fails the same way, touching nothing
+    const CompactionResult expected = CompactDatabaseFile(path, copyCannotBeWritten);  // touches nothing
     ASSERT_FALSE(expected.Compacted);
     ASSERT_EQ(ReadFileBytes(path), before);
 
     frmMain& w = h.LoadWith(path);
+    w.InjectCompactionFault(copyCannotBeWritten);
     h.Script.ExpectMsgBox(
         QStringLiteral("The database %1 was not compacted as Horolan closed: %2\nThe database file "
                        "itself is unchanged and can be used as it is.")
@@ -112,4 +119,60 @@ TEST(Exit, ACompactionThatFailsIsReportedOnceAndTheDatabaseIsKeptWhole) {
     EXPECT_EQ(CountRows(path, QStringLiteral("Projects")), 2);
     EXPECT_FALSE(QFileInfo::exists(h.Path(QStringLiteral("work.bak"))));
     EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), path);
+}
+
+// A file under the backup's name that Horolan did not make as its backup (the user's own, or the
+// backup the user opened and worked in) is never replaced: it goes to the trash, and the user is
+// told where, since nothing asked before it moved.
+TEST(Exit, AFileOfTheUsersUnderTheBackupsNameIsSetAsideAndTold) {
+    for (const bool withTrash : {true, false}) {
+        SCOPED_TRACE(withTrash);
+        MainWindowHarness h;
+        const ScopedHome home(h.Path(QStringLiteral("home")), withTrash);
+        const QString path = h.Path(QStringLiteral("work.mdb"));
+        const QString backup = h.Path(QStringLiteral("work.bak"));
+        MakeStandardDatabase(path);
+        WriteFileBytes(backup, "what I recovered and worked on");
+        frmMain& w = h.LoadWith(path);
+        const QString keptAs = h.Path(QStringLiteral("work (replaced).bak"));
+        h.Script.ExpectMsgBox(
+            QStringLiteral("The file %1 has the name of the database's backup, but it is not a "
+                           "backup that Horolan made, so it was not replaced. %2")
+                .arg(backup, withTrash ? QStringLiteral("It is in the trash now.")
+                                       : QStringLiteral("It is kept as %1.").arg(keptAs)),
+            QStringLiteral("Horolan"), MsgIcon::Information, MsgButtons::OK);
+        w.mnuFileExit->trigger();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(ReadFileBytes(withTrash ? home.Trashed(QStringLiteral("work.bak")) : keptAs),
+                  QByteArray("what I recovered and worked on"));
+        EXPECT_EQ(CountRows(backup, QStringLiteral("Sessions")), 2);  // the new backup
+    }
+}
+
+// Opened through a symbolic link, the database is worked on where the link leads: after the exit
+// the link is still a link, the file it leads to holds every session and has the backup beside it,
+// and the name the user chose is the one shown and remembered.
+TEST(Exit, ADatabaseOpenedThroughALinkStaysWhereTheLinkLeads) {
+    MainWindowHarness h;
+    ASSERT_TRUE(QDir().mkpath(h.Path(QStringLiteral("shared"))));
+    ASSERT_TRUE(QDir().mkpath(h.Path(QStringLiteral("home"))));
+    const QString target = h.Path(QStringLiteral("shared/real.mdb"));
+    const QString link = h.Path(QStringLiteral("home/work.mdb"));
+    MakeStandardDatabase(target);
+    ASSERT_TRUE(QFile::link(target, link));
+
+    frmMain& w = h.LoadWith(link);
+    EXPECT_EQ(w.DataBaseFile->text(), link);
+    w.comLogIn->click();  // a session of this run
+    h.Time.Advance(600);
+    w.comLogIn->click();
+    w.mnuFileExit->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QDir(h.Path(QStringLiteral("home")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{QStringLiteral("work.mdb")});
+    EXPECT_EQ(CountRows(target, QStringLiteral("Sessions")), 3);
+    EXPECT_EQ(CountRows(h.Path(QStringLiteral("shared/real.bak")), QStringLiteral("Sessions")), 3);
+    EXPECT_EQ(h.Setting(S::StartUp, S::CurrentDatabase), link);
 }
