@@ -142,10 +142,12 @@ CompactionResult CompactDatabaseFile(const QString& databasePath, const Compacti
                 }
             } else {
                 // A file the user put there, or a backup someone has worked in since: never replaced.
-                const SetAsideResult aside =
-                    failed(CompactionStep::ClearBackupName)
-                        ? SetAsideResult{false, false, {}, QStringLiteral("injected")}
-                        : SetAsideFile(files.Backup);
+                SetAsideResult aside;
+                if (failed(CompactionStep::ClearBackupName)) {
+                    aside.Error = QStringLiteral("injected");
+                } else {
+                    aside = SetAsideFile(files.Backup);
+                }
                 if (!aside.Done) {
                     return give_up(Tr("The file %1 has the backup's name and could not be moved out of the "
                                       "way: %2")
