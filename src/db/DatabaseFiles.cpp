@@ -17,8 +17,8 @@ qint64 CreateNewDatabase(const QString& path) {
     }
 }
 
-std::unique_ptr<Database> OpenDatabaseExclusive(const QString& path) {
-    return Workspace::OpenDatabase(path);
+std::unique_ptr<Database> OpenDatabaseExclusive(const QString& path, OpenNotes* notes) {
+    return Workspace::OpenDatabase(path, false, notes);
 }
 
 std::unique_ptr<TableRecordset> OpenProjectsTable(Database& db) {
