@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "db/Schema.h"
 #include "db/StoreError.h"
 
@@ -222,6 +224,9 @@ void Connection::Close() {
     busy_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (afterClose_) {
+        std::exchange(afterClose_, nullptr)();
+    }
 }
 
 void Connection::Fail() const {

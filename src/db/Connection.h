@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,10 @@ class Connection {
 
     quint64 Generation() const { return generation_; }
 
+    // Runs once the handle is closed (a connection that only reads removes the files beside the
+    // database that its reading made).
+    void AfterClose(std::function<void()> step) { afterClose_ = std::move(step); }
+
     // Commits made between BeginDeferredSync and EndDeferredSync do not wait for the disk; the
     // log is flushed right after on a background thread. False when that is not possible here:
     // the commit then waits for the disk as usual.
@@ -101,6 +106,7 @@ class Connection {
     bool syncRelaxed_ = false;     // synchronous is NORMAL: commits do not wait for the disk
     bool inDeferredSync_ = false;  // ... and that is wanted, inside a DeferredSyncScope
     mutable bool damageSeen_ = false;
+    std::function<void()> afterClose_;
 };
 
 // Commits made while it lives defer their sync, when asked and where possible; the sync is asked

@@ -106,11 +106,39 @@ void ApplyConnectionSettings(Connection& conn) {
     conn.Exec("PRAGMA foreign_keys = OFF");
 }
 
-// A connection that can only read. Closing it never folds a log into the file.
-std::shared_ptr<Connection> OpenToLook(const QString& path) {
-    sqlite3* db = OpenHandle(path, SQLITE_OPEN_READONLY);
+StoreError ReadOnlyError() {
+    return StoreError(SQLITE_READONLY,
+                      QStringLiteral("The database is read-only: it cannot be changed, so it cannot be used."));
+}
+
+// A connection that reads only: it runs no statement that writes, and closing it never folds a log
+// into the file. Holding the file for itself, it keeps the index of a log in memory, so nothing
+// needs writing beside the file either but an empty log where the file is marked for one, which
+// goes again when it closes. A file that cannot be written is read without holding it, when
+// `readOnlyToo`; otherwise it is refused at once.
+std::shared_ptr<Connection> OpenToLook(const QString& path, bool readOnlyToo) {
+    const QString log = LogPathOf(path);
+    const QString index = path + QStringLiteral("-shm");
+    const bool hadLog = QFileInfo::exists(log);
+    const bool hadIndex = QFileInfo::exists(index);
+    sqlite3* db = OpenHandle(path, SQLITE_OPEN_READWRITE);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    return std::make_shared<Connection>(db, path);
+    auto conn = std::make_shared<Connection>(db, path);
+    conn->AfterClose([=] {
+        if (!hadLog && QFileInfo(log).size() == 0) {
+            QFile::remove(log);
+        }
+        if (!hadIndex) {
+            QFile::remove(index);
+        }
+    });
+    if (sqlite3_db_readonly(db, "main") != 1) {
+        conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
+    } else if (!readOnlyToo) {
+        throw ReadOnlyError();
+    }
+    conn->Exec("PRAGMA query_only = ON");
+    return conn;
 }
 
 struct Looked {
@@ -123,6 +151,7 @@ Looked LookAt(Connection& conn, const QString& path, const DatabaseHeader& heade
     qint64 format = 0;
     bool everyTable = true;
     try {
+        conn.Exec("PRAGMA cache_size = -16384");  // the full check seeks each row in every index
         applicationId = PragmaNumber(conn, "PRAGMA application_id");
         format = PragmaNumber(conn, "PRAGMA user_version");
         for (const TableDef& table : SchemaTables()) {
@@ -216,7 +245,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     Looked looked;
     if (!logToFold || log.PageSize == header.PageSize) {
         try {
-            look = OpenToLook(path);
+            look = OpenToLook(path, forReading);
             looked = LookAt(*look, path, header, check, full);
         } catch (const StoreError& error) {
             if (!logToFold || !Disowns(error)) {
@@ -237,7 +266,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
                                             "it and cannot be moved out of the way."));
         }
         try {
-            look = OpenToLook(path);
+            look = OpenToLook(path, forReading);
             looked = LookAt(*look, path, header, true, true);
         } catch (const StoreError&) {
             look.reset();
@@ -250,16 +279,18 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     }
     // A file that lacks one of the tables is left open to read only: the table it lacks is refused
     // by name when it is opened, and nothing has been written to the file.
-    if (forReading || !looked.EveryTable) {
+    if (!looked.EveryTable) {
+        return std::make_unique<Database>(look);
+    }
+    if (forReading) {
+        look->Exec("PRAGMA query_only = OFF");  // the compaction writes its copy to another file
         return std::make_unique<Database>(look);
     }
     look->Close();
 
     auto conn = std::make_shared<Connection>(OpenHandle(path, SQLITE_OPEN_READWRITE), path);
     if (sqlite3_db_readonly(conn->Handle(), "main") == 1) {
-        throw StoreError(
-            SQLITE_READONLY,
-            QStringLiteral("The database is read-only: it cannot be changed, so it cannot be used."));
+        throw ReadOnlyError();
     }
     // Held from the first read until the file is closed: no other program can open it meanwhile.
     conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
@@ -284,7 +315,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
 bool Workspace::IsWhole(const QString& path) {
     try {
         const DatabaseHeader header = CheckHeader(path);
-        const auto look = OpenToLook(path);
+        const auto look = OpenToLook(path, true);
         CheckWhole(*look, path, header, true);
         return true;
     } catch (const StoreError&) {

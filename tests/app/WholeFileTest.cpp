@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "BadFiles.h"
+#include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
 #include "db/Workspace.h"
 
