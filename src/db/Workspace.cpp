@@ -107,8 +107,9 @@ void ApplyConnectionSettings(Connection& conn) {
 }
 
 StoreError ReadOnlyError() {
-    return StoreError(SQLITE_READONLY,
-                      QStringLiteral("The database is read-only: it cannot be changed, so it cannot be used."));
+    return StoreError(
+        SQLITE_READONLY,
+        QStringLiteral("The database is read-only: it cannot be changed, so it cannot be used."));
 }
 
 // A connection that reads only: it runs no statement that writes, and closing it never folds a log
@@ -187,6 +188,12 @@ Looked LookAt(Connection& conn, const QString& path, const DatabaseHeader& heade
     return Looked{everyTable};
 }
 
+// The file's first page as it is on disk, before any log is read in.
+QByteArray FirstPage(const QString& path, const DatabaseHeader& header) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(header.PageSize) : QByteArray();
+}
+
 // Whether a refusal of the file read with its log may be the log's doing: what the log's pages
 // make of the file is damaged, another program's, or of an unknown format.
 bool Disowns(const StoreError& error) {
@@ -243,7 +250,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     // a log beside it, stay as they were.
     std::shared_ptr<Connection> look;
     Looked looked;
-    if (!logToFold || log.PageSize == header.PageSize) {
+    if (!logToFold || (log.PageSize == header.PageSize && LogFitsFile(log, FirstPage(path, header)))) {
         try {
             look = OpenToLook(path, forReading);
             looked = LookAt(*look, path, header, check, full);

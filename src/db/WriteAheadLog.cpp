@@ -73,7 +73,10 @@ LogSummary ReadLogSummary(const QString& logPath) {
     summary.PageSize = pageSize;
     // Frames count only while their salts are the header's and the running checksum holds, and
     // only up to the last one that ends a commit: that is what SQLite itself would fold in.
+    summary.CheckpointSequence = BigEndian(h + 12);
     quint32 frames = 0;
+    QByteArray first;    // the first copy of the first page
+    QByteArray pending;  // the latest copy, kept once its commit is seen
     for (qsizetype at = kHeaderSize; at + kFrameHeaderSize + pageSize <= bytes.size();
          at += kFrameHeaderSize + pageSize) {
         const uchar* frame = h + at;
@@ -86,11 +89,57 @@ LogSummary ReadLogSummary(const QString& logPath) {
             break;
         }
         ++frames;
+        if (BigEndian(frame) == 1) {
+            const QByteArray page(reinterpret_cast<const char*>(frame + kFrameHeaderSize),
+                                  static_cast<qsizetype>(pageSize));
+            if (frames == 1) {
+                summary.StartsWithPageOne = true;
+            }
+            if (pending.isEmpty() && summary.FirstPageOne.isEmpty()) {
+                first = page;
+            }
+            pending = page;
+        }
         if (BigEndian(frame + 4) != 0) {
             summary.CommittedFrames = frames;
+            if (!pending.isEmpty()) {
+                summary.FirstPageOne = summary.FirstPageOne.isEmpty() ? first : summary.FirstPageOne;
+                summary.LastPageOne = pending;
+            }
         }
     }
     return summary;
+}
+
+namespace {
+
+// Equal but for the change counter (bytes 24 to 27), raised by one in `later`, and the two fields
+// SQLite writes with it (92 to 99: the counter again and its own version).
+bool OneChangeOn(const QByteArray& earlier, const QByteArray& later) {
+    if (earlier.size() != later.size() || earlier.size() < 100) {
+        return false;
+    }
+    const auto* e = reinterpret_cast<const uchar*>(earlier.constData());
+    const auto* l = reinterpret_cast<const uchar*>(later.constData());
+    return BigEndian(l + 24) == BigEndian(e + 24) + 1 && earlier.left(24) == later.left(24) &&
+           earlier.mid(28, 92 - 28) == later.mid(28, 92 - 28) && earlier.mid(100) == later.mid(100);
+}
+
+}  // namespace
+
+bool LogFitsFile(const LogSummary& log, const QByteArray& pageOne) {
+    if (!log.LastPageOne.isEmpty() && log.LastPageOne == pageOne) {
+        return true;
+    }
+    if (log.CheckpointSequence == 0) {
+        return log.StartsWithPageOne && OneChangeOn(pageOne, log.FirstPageOne);
+    }
+    if (log.FirstPageOne.isEmpty()) {
+        return true;
+    }
+    return pageOne.size() >= 28 &&
+           BigEndian(reinterpret_cast<const uchar*>(log.FirstPageOne.constData()) + 24) ==
+               BigEndian(reinterpret_cast<const uchar*>(pageOne.constData()) + 24) + 1;
 }
 
 std::optional<QString> SetLogAside(const QString& databasePath) {

@@ -94,6 +94,23 @@ QString OtherHorolanFilesLog(const QString& folder) {
     return path;
 }
 
+// The log Horolan itself leaves when it is killed while another file, of 20 sessions, is open:
+// its opening's first write, then a session's description typed.
+QString LogOfHorolanOnAnotherFile(const QString& folder) {
+    const QString path = MakeHorolanDatabase(folder + "/work.mdb", 40);
+    const QString other = MakeHorolanDatabase(folder + "/other.mdb", 20);
+    QByteArray log;
+    {
+        auto db = Workspace::OpenDatabase(other);
+        db->Execute(
+            QStringLiteral("UPDATE Sessions SET Memo = 'typed in the other file' WHERE SessionNo = 3"));
+        log = ReadFileBytes(other + "-wal");
+    }
+    EXPECT_GT(log.size(), 32) << "no log was left";
+    WriteFileBytes(path + "-wal", log);
+    return path;
+}
+
 // Another program's log: its pages hold another program's first page and tables.
 QString OtherProgramsLog(const QString& folder, int pageSize) {
     const QString path = MakeHorolanDatabase(folder + "/work.mdb", 40);
@@ -249,6 +266,7 @@ QString MakeIndexDisagreeing(const QString& path) {
 const std::vector<StrayLog>& StrayLogs() {
     static const std::vector<StrayLog> logs = {
         {"another Horolan file's log", OtherHorolanFilesLog, 40},
+        {"the log Horolan left on another file", LogOfHorolanOnAnotherFile, 40},
         {"another program's log", [](const QString& f) { return OtherProgramsLog(f, 4096); }, 40},
         {"a log of another page size", [](const QString& f) { return OtherProgramsLog(f, 1024); }, 40},
         {"a restored backup beside the crash's log", RestoredBackupBesideTheCrashLog, 40},
