@@ -60,13 +60,14 @@ TEST(FlushFailure, AFailedFlushOfTheLastKeyIsRetriedWithAFullSyncAndToldUntilOne
     FailingDisk disk;
     QTest::keyClicks(disk.H.Child<QPlainTextEdit>("SessionDescription"), QStringLiteral("a"));
     EXPECT_TRUE(disk.Warning()->isHidden()) << "the write itself succeeded";
-    QTRY_VERIFY(!disk.Warning()->isHidden());
+    // (QTRY_VERIFY would fail unseen by the test framework.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !disk.Warning()->isHidden(); }, 5000)) << "never told";
     // The retries wait for the disk too, and the warning stays while they fail.
     disk.Window->DescriptionRetry->setInterval(10);
     QTest::qWait(100);
     EXPECT_FALSE(disk.Warning()->isHidden());
     disk.DiskFails = false;
-    QTRY_VERIFY(disk.Warning()->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return disk.Warning()->isHidden(); }, 5000)) << "still told";
     EXPECT_TRUE(disk.H.Script.Calls().empty());
 }
 
