@@ -15,9 +15,8 @@
 #include "report/ReportChoices.h"
 #include "report/ReportPrinter.h"
 
-class FileProblem;
-
 class Clock;
+class FileProblem;
 class PanelLabel;
 class QAction;
 class QComboBox;
