@@ -290,7 +290,10 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
         return std::make_unique<Database>(look);
     }
     if (forReading) {
-        look->Exec("PRAGMA query_only = OFF");  // the compaction writes its copy to another file
+        // The compaction writes its copy to another file; a log that has passed the checks with
+        // the file is folded into it as the file closes, as when the program closes it.
+        look->Exec("PRAGMA query_only = OFF");
+        sqlite3_db_config(look->Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return std::make_unique<Database>(look);
     }
     look->Close();
