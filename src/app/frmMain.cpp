@@ -263,6 +263,11 @@ void frmMain::BuildControls() {
     DescriptionRetry->setObjectName(QStringLiteral("DescriptionRetry"));
     DescriptionRetry->setInterval(3000);
 
+    DescriptionFlushCheck = new QTimer(this);
+    DescriptionFlushCheck->setObjectName(QStringLiteral("DescriptionFlushCheck"));
+    DescriptionFlushCheck->setSingleShot(true);
+    DescriptionFlushCheck->setInterval(500);
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -304,6 +309,7 @@ void frmMain::ConnectHandlers() {
             WriteDescription(SessionDescription->toPlainText());
         }
     });
+    connect(DescriptionFlushCheck, &QTimer::timeout, this, &frmMain::ConfirmDescriptionFlushed);
 }
 
 void frmMain::ShowLogInCaption(bool pressed) {

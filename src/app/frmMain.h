@@ -17,6 +17,7 @@
 #include "report/ReportPrinter.h"
 
 class Clock;
+class FileProblem;
 class PanelLabel;
 class QAction;
 class QComboBox;
@@ -128,6 +129,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     QTimer* Timer1;
     // Tries the unsaved description again while no key is typed.
     QTimer* DescriptionRetry;
+    // Shortly after the typing stops: whether the last change reached the disk.
+    QTimer* DescriptionFlushCheck;
 
     // Menus.
     QMenu* mnuFile;
@@ -195,6 +198,11 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     bool MakeNewDatabase(const QString& name, NewDatabaseDraft& draft);
     void TellKeptBeside(const SetAsideResult& aside);
 
+    // What to do about a damaged database, as more lines of the message that refuses it.
+    QString BackupAdvice(const QString& path, const FileProblem& problem) const;
+    // Why a damaged database was not compacted at exit, and what to do.
+    void TellDamagedAtExit();
+
     // Session logging.
     void comLogIn_Click(bool pressed);
     void LogOn();
@@ -205,8 +213,13 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     bool WriteDescription(const QString& text);
     // Writes the description into the running session; the store's message when it refused.
     std::optional<QString> StoreDescription(const QString& text, Recordset::Sync sync);
-    // At unload: the description that the last write failed to save is tried once more.
+    // At unload: the description that the last write failed to save, or whose flush to disk
+    // failed, is written once more with a full sync; when that fails too, the user is shown it.
     void SaveUnsavedDescription();
+    // After the flush of the last change failed: the description is written again, waiting for
+    // the disk, and the warning shows until such a write succeeds.
+    void ConfirmDescriptionFlushed();
+    bool LastFlushFailed();
     // The warning below the controls, with the store's message, until a write succeeds.
     void ShowDescriptionUnsaved(const QString& failure);
     void ShowDescriptionSaved();
@@ -244,4 +257,5 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     std::function<bool()> logOutCheck_;
     bool exiting_ = false;  // Exit logs the session off: no check holds that
     bool settingsFailureTold_ = false;
+    bool damageSeen_ = false;  // the store found the file damaged while it was open
 };

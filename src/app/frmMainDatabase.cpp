@@ -8,6 +8,7 @@
 #include "app/frmMain.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
+#include "db/Compaction.h"
 #include "db/DatabaseFiles.h"
 #include "db/FileProblem.h"
 #include "db/FileSync.h"
@@ -141,10 +142,12 @@ bool frmMain::OpenTheDatabase(const QString& path) {
     };
     const WaitCursor wait;  // a large file takes a moment to check
     state_.CloseDatabase();
+    OpenNotes notes;
     try {
-        state_.CurrentDb = OpenDatabaseExclusive(path);
+        state_.CurrentDb = OpenDatabaseExclusive(path, &notes);
     } catch (const StoreError& error) {
-        return fail(path + FileProblem::OfOpening(path, error).AsSecondLine());
+        const FileProblem problem = FileProblem::OfOpening(path, error);
+        return fail(path + problem.AsSecondLine() + BackupAdvice(path, problem));
     }
     try {
         state_.ProjectsRS = OpenProjectsTable(*state_.CurrentDb);
@@ -171,7 +174,28 @@ bool frmMain::OpenTheDatabase(const QString& path) {
         return fail(QStringLiteral("Session Table"));
     }
     UpdateProjectList();
+    if (!notes.LogSetAsideAs.isEmpty()) {
+        dialogs_.MsgBox(tr("A log of changes lay beside the database %1 that does not belong to it: it may "
+                           "have been left by another file that had this name, or by this file before it "
+                           "was replaced. It was not used, and is kept as %2.")
+                            .arg(path, notes.LogSetAsideAs),
+                        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    }
     return true;
+}
+
+// What to do about a damaged database: its backup, made when Horolan last closed it, is a copy
+// of it as it was then, which nothing has touched since.
+QString frmMain::BackupAdvice(const QString& path, const FileProblem& problem) const {
+    const QString backup = CompactionFileNames(path).Backup;
+    if ((problem.What() != FileProblem::Kind::Damaged && problem.What() != FileProblem::Kind::CutShort) ||
+        backup == path || !QFileInfo(backup).isFile()) {
+        return QString();
+    }
+    return tr("\n\nIts backup %1, made when Horolan last closed it, was left as it was. Copy the backup to "
+              "a new name ending in \".mdb\" and open the copy (File > Open) to go on working; keep the "
+              "damaged file as it is.")
+        .arg(backup);
 }
 
 void frmMain::UpdateProjectList() {

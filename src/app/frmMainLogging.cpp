@@ -209,10 +209,16 @@ bool frmMain::WriteDescription(const QString& text) {
         return false;
     }
     // Written before the next key is handled, flushed to disk right after without holding up the
-    // typing.
-    const std::optional<QString> failure = StoreDescription(text, Recordset::Sync::RightAfter);
+    // typing. While a failure is told, each write waits for the disk, so the warning goes only
+    // once the text is known to be on it.
+    const bool told = descriptionFailureTold_;
+    const std::optional<QString> failure =
+        StoreDescription(text, told ? Recordset::Sync::BeforeReturn : Recordset::Sync::RightAfter);
     if (!failure) {
         ShowDescriptionSaved();
+        if (!told) {
+            DescriptionFlushCheck->start();
+        }
         return true;
     }
     ShowDescriptionUnsaved(*failure);
@@ -252,18 +258,40 @@ std::optional<QString> frmMain::StoreDescription(const QString& text, Recordset:
     }
 }
 
-void frmMain::SaveUnsavedDescription() {
-    DescriptionRetry->stop();
-    if (!state_.IsLogging || !descriptionFailureTold_ || !state_.SessionsRS) {
+bool frmMain::LastFlushFailed() {
+    return state_.CurrentDb && state_.CurrentDb->IsOpen() &&
+           state_.CurrentDb->SharedConnection()->TakeDeferredSyncFailure();
+}
+
+void frmMain::ConfirmDescriptionFlushed() {
+    if (!state_.IsLogging || !state_.SessionsRS || descriptionFailureTold_ || !LastFlushFailed()) {
         return;
     }
     const std::optional<QString> failure =
         StoreDescription(SessionDescription->toPlainText(), Recordset::Sync::BeforeReturn);
     if (failure) {
+        ShowDescriptionUnsaved(*failure);
+    }
+}
+
+void frmMain::SaveUnsavedDescription() {
+    DescriptionRetry->stop();
+    DescriptionFlushCheck->stop();
+    if (!state_.IsLogging || !state_.SessionsRS) {
+        return;
+    }
+    const bool flushFailed = LastFlushFailed();
+    if (!descriptionFailureTold_ && !flushFailed) {
+        return;
+    }
+    const QString text = SessionDescription->toPlainText();
+    const std::optional<QString> failure = StoreDescription(text, Recordset::Sync::BeforeReturn);
+    if (failure) {
         dialogs_.MsgBox(tr("The last text of the session description could not be saved: %1\n\nThe session "
                            "is kept and resumes at the next start, with its description as it was last "
-                           "saved.")
-                            .arg(*failure),
+                           "saved. The text that could not be saved follows; copy it from here (Ctrl+C "
+                           "copies this message) to keep it:\n\n%2")
+                            .arg(*failure, text),
                         QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
     }
 }

@@ -1,5 +1,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -10,6 +11,7 @@
 #include "core/SettingsStore.h"
 #include "db/Compaction.h"
 #include "db/StoreError.h"
+#include "db/Workspace.h"
 #include "help/frmSplash.h"
 #include "kit/AppState.h"
 #include "kit/PanelLabel.h"
@@ -135,6 +137,7 @@ void frmMain::Form_Unload() {
     // The close box asks nothing, but text that could not be saved while typing gets one more try.
     SaveUnsavedDescription();
     if (state_.DatabaseOpen) {
+        damageSeen_ = state_.CurrentDb && state_.CurrentDb->SharedConnection()->DamageSeen();
         state_.CloseDatabase();
         CompactTheDatabase();
     }
@@ -173,6 +176,12 @@ void frmMain::CheckSettingsKept() {
 }
 
 void frmMain::CompactTheDatabase() {
+    // The file was checked whole as it was opened; one that has proved damaged since is not
+    // compacted, since the compaction makes the file as it stands the backup.
+    if (damageSeen_) {
+        TellDamagedAtExit();
+        return;
+    }
     CompactionResult result;
     {
         const WaitCursor wait;
@@ -188,11 +197,40 @@ void frmMain::CompactTheDatabase() {
                             .arg(result.SetAside, where),
                         QStringLiteral("Horolan"), MsgIcon::Information, MsgButtons::OK);
     }
-    if (!result.Compacted) {
-        dialogs_.MsgBox(
-            tr("The database %1 was not compacted as Horolan closed: %2\nThe database file itself is "
-               "unchanged and can be used as it is.")
-                .arg(state_.CurrentDatabase, result.Error),
-            QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    if (result.Compacted) {
+        return;
     }
+    // A compaction that failed on damage made no backup; the user is told what to do about it.
+    bool whole = true;
+    {
+        const WaitCursor wait;
+        whole = Workspace::IsWhole(state_.CurrentDatabase);
+    }
+    if (!whole) {
+        TellDamagedAtExit();
+        return;
+    }
+    dialogs_.MsgBox(tr("The database %1 was not compacted as Horolan closed: %2\nThe database file itself is "
+                       "unchanged and can be used as it is.")
+                        .arg(state_.CurrentDatabase, result.Error),
+                    QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+}
+
+void frmMain::TellDamagedAtExit() {
+    const QString path = state_.CurrentDatabase;
+    const QString backup = CompactionFileNames(path).Backup;
+    QString text;
+    if (backup != path && QFileInfo(backup).isFile()) {
+        text =
+            tr("The database %1 is damaged, so Horolan did not compact it as it closed and left its backup "
+               "%2, made when Horolan last closed it, as it was.\nCopy the backup to a new name ending in "
+               "\".mdb\" and open the copy (File > Open) to go on working. Keep the damaged file: what was "
+               "logged since the backup was made is only in it.")
+                .arg(path, backup);
+    } else {
+        text = tr("The database %1 is damaged, so Horolan did not compact it as it closed.\nKeep the file as "
+                  "it is, and work on a copy of it if you try to repair it.")
+                   .arg(path);
+    }
+    dialogs_.MsgBox(text, QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "db/Schema.h"
 #include "db/StoreError.h"
 
@@ -53,7 +55,7 @@ bool Statement::Step() {
     const int extended = sqlite3_extended_errcode(connection_.Handle());
     const QString detail = QString::fromUtf8(sqlite3_errmsg(connection_.Handle()));
     sqlite3_reset(stmt_);
-    throw SqliteError(extended, detail);
+    connection_.Raise(extended, detail);
 }
 
 void Statement::Run() {
@@ -161,7 +163,7 @@ void Connection::RawExec(const char* sql) {
     if (sqlite3_exec(Handle(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const QString detail = QString::fromUtf8(message ? message : "");
         sqlite3_free(message);
-        throw SqliteError(sqlite3_extended_errcode(db_), detail);
+        Raise(sqlite3_extended_errcode(db_), detail);
     }
 }
 
@@ -201,6 +203,14 @@ bool Connection::WaitForDeferredSync() {
     return !syncer_ || syncer_->WaitUntilFlushed();
 }
 
+bool Connection::TakeDeferredSyncFailure() {
+    if (!syncer_) {
+        return false;
+    }
+    syncer_->WaitUntilFlushed();
+    return syncer_->TakeFailure();
+}
+
 void Connection::Close() {
     if (db_ == nullptr) {
         return;
@@ -214,11 +224,20 @@ void Connection::Close() {
     busy_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (afterClose_) {
+        std::exchange(afterClose_, nullptr)();
+    }
 }
 
 void Connection::Fail() const {
     sqlite3* db = Handle();
-    throw SqliteError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    Raise(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+void Connection::Raise(int extended, const QString& detail) const {
+    const int primary = extended & 0xff;
+    damageSeen_ = damageSeen_ || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    throw SqliteError(extended, detail);
 }
 
 QString QuoteName(const QString& name) {

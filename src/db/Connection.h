@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,10 @@ class Connection {
 
     quint64 Generation() const { return generation_; }
 
+    // Runs once the handle is closed (a connection that only reads removes the files beside the
+    // database that its reading made).
+    void AfterClose(std::function<void()> step) { afterClose_ = std::move(step); }
+
     // Commits made between BeginDeferredSync and EndDeferredSync do not wait for the disk; the
     // log is flushed right after on a background thread. False when that is not possible here:
     // the commit then waits for the disk as usual.
@@ -70,17 +75,26 @@ class Connection {
     void EndDeferredSync();
     // Waits for background flushes requested so far; false if one failed.
     bool WaitForDeferredSync();
+    // Waits for background flushes requested so far and whether one failed since this was last
+    // asked or the next commit last took the failure; the caller then writes again with a full
+    // sync, since a later flush that succeeds does not prove the earlier pages reached the disk.
+    bool TakeDeferredSyncFailure();
     // Replaces the background flusher (tests give one whose disk fails).
     void UseLogSyncer(std::unique_ptr<LogSyncer> syncer) { syncer_ = std::move(syncer); }
     void Changed() { ++generation_; }
 
     [[noreturn]] void Fail() const;  // raises the StoreError for the handle's last error
 
+    // Whether SQLite has found the file damaged since it was opened: a file that proves damaged
+    // while in use is not compacted, so that it never becomes its own backup.
+    bool DamageSeen() const { return damageSeen_; }
+
   private:
     friend class Statement;
     void Release(sqlite3_stmt* stmt);
     void RawExec(const char* sql);
     void RestoreFullSync();
+    [[noreturn]] void Raise(int extended, const QString& detail) const;
 
     sqlite3* db_;
     QString path_;
@@ -91,6 +105,8 @@ class Connection {
     std::unique_ptr<LogSyncer> syncer_;
     bool syncRelaxed_ = false;     // synchronous is NORMAL: commits do not wait for the disk
     bool inDeferredSync_ = false;  // ... and that is wanted, inside a DeferredSyncScope
+    mutable bool damageSeen_ = false;
+    std::function<void()> afterClose_;
 };
 
 // Commits made while it lives defer their sync, when asked and where possible; the sync is asked

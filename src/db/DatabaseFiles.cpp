@@ -29,10 +29,10 @@ qint64 CreateNewDatabase(const QString& path) {
     }
 }
 
-std::unique_ptr<Database> OpenDatabaseExclusive(const QString& path) {
+std::unique_ptr<Database> OpenDatabaseExclusive(const QString& path, OpenNotes* notes) {
     // Through a symbolic link the file is worked on where it lies: SQLite keeps its log beside the
     // link's target, and that is the log the open looks at and the flushes sync.
-    return Workspace::OpenDatabase(FileBehindLinks(path));
+    return Workspace::OpenDatabase(FileBehindLinks(path), false, notes);
 }
 
 std::unique_ptr<TableRecordset> OpenProjectsTable(Database& db) {

@@ -95,6 +95,9 @@ FileProblem FileProblem::OfOpening(const QString& path, const StoreError& error)
     if (number == StoreErrorCode::NotAHorolanDatabase) {
         return made(Kind::OtherProgramsDatabase);
     }
+    if (number == StoreErrorCode::NewerFormat) {
+        return made(Kind::NewerFormat);
+    }
     if (number == SQLITE_CORRUPT) {
         const std::optional<DatabaseHeader> header = ReadDatabaseHeader(path);
         return made(header && header->ShorterThanItsHeader(path) ? Kind::CutShort : Kind::Damaged);
@@ -174,6 +177,10 @@ QString FileProblem::Text() const {
             return tr("The file is in use by another program.");
         case Kind::DiskFull:
             return tr("The disk is full.");
+        case Kind::NewerFormat:
+            return tr(
+                "The file was written by a newer version of Horolan, which stores its data in a way "
+                "this version does not know: open it with that version.");
         case Kind::Unknown:
             break;
     }

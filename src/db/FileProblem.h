@@ -30,6 +30,7 @@ class FileProblem {
         ReadOnlyDisk,
         InUse,  // another program has it open
         DiskFull,
+        NewerFormat,  // written by a newer version of Horolan
     };
 
     // Why `path` could not be opened as a database, the store having raised `error`.

@@ -30,6 +30,7 @@ constexpr int FileExists = 3204;
 constexpr int TableMissing = 3078;
 constexpr int DatabaseClosed = 3420;
 constexpr int FileDamaged = 3049;
+constexpr int NewerFormat = 3051;  // written by a newer version of the program
 }  // namespace StoreErrorCode
 
 // The errors of a recordset asked for a row it does not have.

@@ -10,6 +10,7 @@
 #include "db/NameRules.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
+#include "db/WriteAheadLog.h"
 
 namespace {
 
@@ -44,11 +45,14 @@ bool IsDamage(const StoreError& error) {
     return error.Number() == SQLITE_CORRUPT || error.Number() == SQLITE_NOTADB;
 }
 
-// Asks SQLite whether the file, with whatever log beside it SQLite has folded in, is whole. The
-// quick check reads every page once, so a file cut short fails here rather than at some later read.
-void CheckWhole(Connection& conn, const QString& path, const DatabaseHeader& header) {
+// Asks SQLite whether the file, with whatever log beside it SQLite folds in, is whole. The quick
+// check reads every page once and checks each b-tree and the free list; the full check also finds
+// every row in each of its table's indexes, which is what a log folded into a file it does not
+// belong to, or a page written to the wrong place, breaks while every b-tree still looks right.
+void CheckWhole(Connection& conn, const QString& path, const DatabaseHeader& header, bool full) {
     try {
-        Statement st = conn.Prepare(std::string("PRAGMA quick_check(1)"));
+        Statement st =
+            conn.Prepare(std::string(full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)"));
         if (!st.Step() || st.Text(0) != QLatin1String("ok")) {
             throw Damaged(path, header);
         }
@@ -102,6 +106,102 @@ void ApplyConnectionSettings(Connection& conn) {
     conn.Exec("PRAGMA foreign_keys = OFF");
 }
 
+StoreError ReadOnlyError() {
+    return StoreError(
+        SQLITE_READONLY,
+        QStringLiteral("The database is read-only: it cannot be changed, so it cannot be used."));
+}
+
+// A connection that reads only: it runs no statement that writes, and closing it never folds a log
+// into the file. Holding the file for itself, it keeps the index of a log in memory, so nothing
+// needs writing beside the file either but an empty log where the file is marked for one, which
+// goes again when it closes. A file that cannot be written is read without holding it, when
+// `readOnlyToo`; otherwise it is refused at once.
+std::shared_ptr<Connection> OpenToLook(const QString& path, bool readOnlyToo) {
+    const QString log = LogPathOf(path);
+    const QString index = path + QStringLiteral("-shm");
+    const bool hadLog = QFileInfo::exists(log);
+    const bool hadIndex = QFileInfo::exists(index);
+    sqlite3* db = OpenHandle(path, SQLITE_OPEN_READWRITE);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    auto conn = std::make_shared<Connection>(db, path);
+    conn->AfterClose([=] {
+        if (!hadLog && QFileInfo(log).size() == 0) {
+            QFile::remove(log);
+        }
+        if (!hadIndex) {
+            QFile::remove(index);
+        }
+    });
+    if (sqlite3_db_readonly(db, "main") != 1) {
+        conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
+    } else if (!readOnlyToo) {
+        throw ReadOnlyError();
+    }
+    conn->Exec("PRAGMA query_only = ON");
+    return conn;
+}
+
+struct Looked {
+    bool EveryTable = false;  // every table of the schema is there with all its fields
+    bool Backup = false;      // a backup the compaction made and marked
+};
+
+// Refuses what is not a whole Horolan database of a format this program knows, reading only.
+Looked LookAt(Connection& conn, const QString& path, const DatabaseHeader& header, bool check, bool full) {
+    qint64 applicationId = 0;
+    qint64 format = 0;
+    bool everyTable = true;
+    try {
+        conn.Exec("PRAGMA cache_size = -16384");  // the full check seeks each row in every index
+        applicationId = PragmaNumber(conn, "PRAGMA application_id");
+        format = PragmaNumber(conn, "PRAGMA user_version");
+        for (const TableDef& table : SchemaTables()) {
+            Statement st = conn.Prepare(std::string("SELECT name FROM pragma_table_info(?1)"));
+            st.BindText(1, table.Name);
+            std::size_t fields = 0;
+            while (st.Step()) {
+                fields += table.FieldIndex(st.Text(0)) >= 0 ? 1 : 0;
+            }
+            everyTable = everyTable && fields == table.Fields.size();
+        }
+    } catch (const StoreError& error) {
+        if (IsDamage(error)) {
+            throw Damaged(path, header);
+        }
+        throw;
+    }
+    if (applicationId != kHorolanApplicationId && applicationId != kHorolanBackupApplicationId) {
+        throw StoreError(
+            StoreErrorCode::NotAHorolanDatabase,
+            QStringLiteral("The file is not a Horolan database; it may belong to another program."));
+    }
+    if (format > kHorolanSchemaVersion) {
+        throw StoreError(StoreErrorCode::NewerFormat,
+                         QStringLiteral("The database was written by a newer version of Horolan "
+                                        "(format %1; this version knows format %2).")
+                             .arg(format)
+                             .arg(kHorolanSchemaVersion));
+    }
+    if (check) {
+        CheckWhole(conn, path, header, full);
+    }
+    return Looked{everyTable, applicationId == kHorolanBackupApplicationId};
+}
+
+// The file's first page as it is on disk, before any log is read in.
+QByteArray FirstPage(const QString& path, const DatabaseHeader& header) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(header.PageSize) : QByteArray();
+}
+
+// Whether a refusal of the file read with its log may be the log's doing: what the log's pages
+// make of the file is damaged, another program's, or of an unknown format.
+bool Disowns(const StoreError& error) {
+    return IsDamage(error) || error.Number() == StoreErrorCode::NotAHorolanDatabase ||
+           error.Number() == StoreErrorCode::NewerFormat;
+}
+
 }  // namespace
 
 std::unique_ptr<Database> Workspace::CreateDatabase(const QString& path) {
@@ -131,7 +231,7 @@ std::unique_ptr<Database> Workspace::CreateDatabase(const QString& path) {
     return std::make_unique<Database>(conn);
 }
 
-std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forReading) {
+std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forReading, OpenNotes* notes) {
     const QFileInfo info(path);
     if (!info.exists()) {
         throw StoreError(SQLITE_CANTOPEN, QStringLiteral("The file does not exist."));
@@ -140,38 +240,78 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
         throw StoreError(SQLITE_NOTADB, QStringLiteral("The file is not a database."));
     }
     const DatabaseHeader header = CheckHeader(path);
-    // A file closed cleanly has no log beside it and a header that matches its length; reading every
-    // page of it again at each start would cost a tenth of a second on a large file for nothing.
-    // After a crash either may differ, and then SQLite is asked whether the file is whole.
-    const bool suspect =
-        QFileInfo(path + QStringLiteral("-wal")).size() > 0 || header.ShorterThanItsHeader(path);
+    // A compaction or copy reads a file the window has checked as it opened it; it checks the file
+    // again only when something beside it or in it may have changed since.
+    const LogSummary log = ReadLogSummary(LogPathOf(path));
+    const bool logToFold = log.IsLog && log.CommittedFrames > 0;
+    const bool full = !forReading || logToFold;
+    const bool check = full || header.ShorterThanItsHeader(path);
+
+    // Everything is looked at through a connection that cannot write, so a file refused here, and
+    // a log beside it, stay as they were.
+    std::shared_ptr<Connection> look;
+    Looked looked;
+    if (!logToFold || (log.PageSize == header.PageSize && LogFitsFile(log, FirstPage(path, header)))) {
+        try {
+            look = OpenToLook(path, forReading);
+            looked = LookAt(*look, path, header, check, full);
+        } catch (const StoreError& error) {
+            if (!logToFold || !Disowns(error)) {
+                throw;
+            }
+            look.reset();
+        }
+    }
+    std::optional<QString> aside;
+    if (!look) {
+        // The log does not fit the file: it belongs to another file that had this name, or to this
+        // file as it was before it was replaced. It is kept, out of SQLite's way, and the file is
+        // looked at alone; when the file alone is refused too, the log goes back where it was.
+        aside = SetLogAside(path);
+        if (!aside) {
+            throw StoreError(SQLITE_CANTOPEN,
+                             QStringLiteral("A log file that does not belong to the database lies beside "
+                                            "it and cannot be moved out of the way."));
+        }
+        try {
+            look = OpenToLook(path, forReading);
+            looked = LookAt(*look, path, header, true, true);
+        } catch (const StoreError&) {
+            look.reset();
+            PutLogBack(path, *aside);
+            throw;
+        }
+        if (notes) {
+            notes->LogSetAsideAs = *aside;
+        }
+    }
+    // A file that lacks one of the tables is left open to read only: the table it lacks is refused
+    // by name when it is opened, and nothing has been written to the file.
+    if (!looked.EveryTable) {
+        return std::make_unique<Database>(look);
+    }
+    if (forReading) {
+        // The compaction writes its copy to another file; a log that has passed the checks with
+        // the file is folded into it as the file closes, as when the program closes it.
+        look->Exec("PRAGMA query_only = OFF");
+        sqlite3_db_config(look->Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return std::make_unique<Database>(look);
+    }
+    look->Close();
+
     auto conn = std::make_shared<Connection>(OpenHandle(path, SQLITE_OPEN_READWRITE), path);
     if (sqlite3_db_readonly(conn->Handle(), "main") == 1) {
-        throw StoreError(
-            SQLITE_READONLY,
-            QStringLiteral("The database is read-only: it cannot be changed, so it cannot be used."));
+        throw ReadOnlyError();
     }
     // Held from the first read until the file is closed: no other program can open it meanwhile.
     conn->Exec("PRAGMA locking_mode = EXCLUSIVE");
-    qint64 applicationId = 0;
     try {
-        applicationId = PragmaNumber(*conn, "PRAGMA application_id");
+        PragmaNumber(*conn, "PRAGMA application_id");
     } catch (const StoreError& error) {
         if (IsDamage(error)) {
             throw Damaged(path, header);
         }
         throw;
-    }
-    if (applicationId != kHorolanApplicationId && applicationId != kHorolanBackupApplicationId) {
-        throw StoreError(
-            StoreErrorCode::NotAHorolanDatabase,
-            QStringLiteral("The file is not a Horolan database; it may belong to another program."));
-    }
-    if (suspect) {
-        CheckWhole(*conn, path, header);
-    }
-    if (forReading) {
-        return std::make_unique<Database>(conn);
     }
     UseDurableLog(*conn);
     ApplyConnectionSettings(*conn);
@@ -179,7 +319,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     // written, so a read-only place is refused here rather than at the first keystroke.
     const qint64 version = PragmaNumber(*conn, "PRAGMA user_version");
     conn->Exec(QStringLiteral("PRAGMA user_version = %1").arg(version).toUtf8().constData());
-    if (applicationId == kHorolanBackupApplicationId) {
+    if (looked.Backup) {
         // A backup opened to work in is a database of its own now: the next exit of the file it
         // was made from must not replace it.
         conn->Exec(
@@ -187,6 +327,17 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
     }
     GuardNamesInAnyCase(*conn);
     return std::make_unique<Database>(conn);
+}
+
+bool Workspace::IsWhole(const QString& path) {
+    try {
+        const DatabaseHeader header = CheckHeader(path);
+        const auto look = OpenToLook(path, true);
+        CheckWhole(*look, path, header, true);
+        return true;
+    } catch (const StoreError&) {
+        return false;
+    }
 }
 
 void Workspace::CompactDatabase(const QString& source, const QString& destination) {

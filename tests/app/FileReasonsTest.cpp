@@ -83,6 +83,14 @@ TEST(FileReasons, CantOpenSaysWhyTheFileCannotBeOpened) {
          }},
         {"damaged",
          [](const QString&) { return Fixed("The file is a Horolan database, but it is damaged."); }},
+        {"an index disagreeing with its table",
+         [](const QString&) { return Fixed("The file is a Horolan database, but it is damaged."); }},
+        {"of a newer format",
+         [](const QString&) {
+             return Fixed(
+                 "The file was written by a newer version of Horolan, which stores its data in a way this "
+                 "version does not know: open it with that version.");
+         }},
         {"absent", [](const QString&) { return Fixed("There is no file of that name."); }},
         {"in a missing folder",
          [](const QString& p) {
@@ -124,12 +132,18 @@ TEST(FileReasons, CantOpenSaysWhyTheFileCannotBeOpened) {
     ForEveryCase(BadFilesToOpen(), reasons, [](const char*, const QString& path, const QString& reason) {
         MainWindowHarness h;
         frmMain& w = h.Load();
+        const bool isFile = QFileInfo(path).isFile();
+        const QByteArray before = isFile ? ReadFileBytes(path) : QByteArray();
         h.Script.ExpectOpenFile(path).ExpectMsgBox(QStringLiteral("Can't open ") + path + u'\n' + reason,
                                                    DatabaseError, MsgIcon::Exclamation, MsgButtons::OK);
         w.mnuFileOpen->trigger();
         EXPECT_FALSE(h.State.DatabaseOpen);
         EXPECT_EQ(h.State.CurrentDatabase, QStringLiteral("No current database"));
         EXPECT_EQ(h.Script.Calls().size(), 2u);
+        // A refused file stays byte for byte as it was.
+        if (isFile) {
+            EXPECT_EQ(ReadFileBytes(path), before) << "changed";
+        }
     });
 }
 

@@ -647,7 +647,8 @@ TEST_F(Logging, TheCloseBoxTriesTheUnsavedDescriptionOnceMoreAndTellsWhenItCanno
                 QStringLiteral(
                     "The last text of the session description could not be saved: The change breaks "
                     "a rule of the database: no\n\nThe session is kept and resumes at the next start, "
-                    "with its description as it was last saved."),
+                    "with its description as it was last saved. The text that could not be saved follows; "
+                    "copy it from here (Ctrl+C copies this message) to keep it:\n\nabcd"),
                 QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
         } else {
             h.State.CurrentDb->Execute(QStringLiteral("DROP TRIGGER refuse"));

@@ -61,6 +61,9 @@ void AddSessionOnlyToTheLog(const QString& database) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &raw), SQLITE_OK);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // As the program's own connection does, the first write is to the file's first page: that is how
+    // its log is known as this file's.
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw,
                            "INSERT INTO Sessions (SessProj, DateOn, DateOff, Memo) "
                            "SELECT SessProj, datetime('2030-01-01'), datetime('2030-01-01', '+1 hour'), "

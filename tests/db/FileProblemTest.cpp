@@ -40,6 +40,8 @@ TEST(FileProblem, TellsWhyEachBadFileCannotBeOpened) {
         {"another program's database", Kind::OtherProgramsDatabase},
         {"cut short", Kind::CutShort},
         {"damaged", Kind::Damaged},
+        {"an index disagreeing with its table", Kind::Damaged},
+        {"of a newer format", Kind::NewerFormat},
         {"absent", Kind::Missing},
         {"in a missing folder", Kind::FolderMissing},
         {"a folder", Kind::Folder},

@@ -41,6 +41,9 @@ TEST(OpenDatabase, RefusesFilesThatAreNotHorolanDatabasesWithoutTouchingThem) {
          "The file is not a Horolan database; it may belong to another program."},
         {"cut short", SQLITE_CORRUPT, "The database file is damaged: it is shorter than its contents need."},
         {"damaged", SQLITE_CORRUPT, "The database file is damaged."},
+        {"an index disagreeing with its table", SQLITE_CORRUPT, "The database file is damaged."},
+        {"of a newer format", StoreErrorCode::NewerFormat,
+         "The database was written by a newer version of Horolan (format 99; this version knows format 1)."},
         {"absent", SQLITE_CANTOPEN, "The file does not exist."},
         {"in a missing folder", SQLITE_CANTOPEN, "The file does not exist."},
         {"a folder", SQLITE_NOTADB, "The file is not a database."},
@@ -219,4 +222,42 @@ TEST(OpenDatabase, ADatabaseCutShortWithNoLogBesideItIsStillRefusedClearly) {
     EXPECT_EQ(failure->Message().toStdString(),
               "The database file is damaged: it is shorter than its contents need.");
     EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+// The log Horolan leaves beside its own file when it is killed is the file's: it is read in, with
+// every change it holds, and nothing is set aside. The same log beside another file is not.
+TEST(OpenDatabase, TheLogHorolanLeftBesideItsOwnFileIsReadInAndBesideAnotherIsSetAside) {
+    TempFolder folder;
+    const QString path = MakeHorolanDatabase(folder.File(QStringLiteral("work.mdb")), 20);
+    const QString other = MakeHorolanDatabase(folder.File(QStringLiteral("other.mdb")), 40);
+    const QByteArray file = ReadFileBytes(path);
+    QByteArray log;
+    {
+        auto db = Workspace::OpenDatabase(path);
+        db->Execute(
+            QStringLiteral("UPDATE Sessions SET Memo = 'typed before the crash' WHERE SessionNo = 3"));
+        log = ReadFileBytes(path + QStringLiteral("-wal"));
+    }
+    ASSERT_GT(log.size(), 32);
+    WriteFileBytes(path, file);  // as the crash left it: the change only in the log
+    WriteFileBytes(path + QStringLiteral("-wal"), log);
+    WriteFileBytes(other + QStringLiteral("-wal"), log);
+
+    OpenNotes notes;
+    {
+        auto db = Workspace::OpenDatabase(path, false, &notes);
+        EXPECT_EQ(db->Execute(QStringLiteral("UPDATE Sessions SET DateOff = NULL WHERE Memo = 'typed before "
+                                             "the crash'")),
+                  1);
+    }
+    EXPECT_TRUE(notes.LogSetAsideAs.isEmpty());
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal (set aside)")));
+
+    OpenNotes otherNotes;
+    {
+        auto db = Workspace::OpenDatabase(other, false, &otherNotes);
+        EXPECT_EQ(OpenSessionsTable(*db)->RecordCount(), 40);
+    }
+    EXPECT_EQ(otherNotes.LogSetAsideAs, other + QStringLiteral("-wal (set aside)"));
+    EXPECT_EQ(ReadFileBytes(other + QStringLiteral("-wal (set aside)")), log);
 }

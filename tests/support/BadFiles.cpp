@@ -67,6 +67,99 @@ QString Damaged(const QString& path) {
     return Written(path, bytes);
 }
 
+void Exec(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "") << sql;
+    sqlite3_free(message);
+}
+
+// A Horolan database whose format number is beyond the one this program knows.
+QString NewerFormat(const QString& path) {
+    MakeHorolanDatabase(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    Exec(db, "PRAGMA user_version = 99");
+    sqlite3_close(db);
+    return path;
+}
+
+// Another Horolan file's log: the other file had fewer sessions, and its last run deleted some of
+// them and rewrote the rest.
+QString OtherHorolanFilesLog(const QString& folder) {
+    const QString path = MakeHorolanDatabase(folder + "/work.mdb", 40);
+    const QString other = MakeHorolanDatabase(folder + "/other.mdb", 20);
+    WriteFileBytes(path + "-wal", LogOfChanges(other,
+                                               "DELETE FROM Sessions WHERE SessionNo > 12; "
+                                               "UPDATE Sessions SET Memo = 'the other file''s session'"));
+    return path;
+}
+
+// The log Horolan itself leaves when it is killed while another file, of 20 sessions, is open:
+// its opening's first write, then a session's description typed.
+QString LogOfHorolanOnAnotherFile(const QString& folder) {
+    const QString path = MakeHorolanDatabase(folder + "/work.mdb", 40);
+    const QString other = MakeHorolanDatabase(folder + "/other.mdb", 20);
+    QByteArray log;
+    {
+        auto db = Workspace::OpenDatabase(other);
+        db->Execute(
+            QStringLiteral("UPDATE Sessions SET Memo = 'typed in the other file' WHERE SessionNo = 3"));
+        log = ReadFileBytes(other + "-wal");
+    }
+    EXPECT_GT(log.size(), 32) << "no log was left";
+    WriteFileBytes(path + "-wal", log);
+    return path;
+}
+
+// Another program's log: its pages hold another program's first page and tables.
+QString OtherProgramsLog(const QString& folder, int pageSize) {
+    const QString path = MakeHorolanDatabase(folder + "/work.mdb", 40);
+    const QString other = folder + "/other.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(other.toUtf8().constData(), &db);
+    Exec(db, QStringLiteral("PRAGMA page_size = %1; PRAGMA journal_mode = WAL; CREATE TABLE notes(x);")
+                 .arg(pageSize)
+                 .toUtf8()
+                 .constData());
+    sqlite3_close(db);
+    WriteFileBytes(path + "-wal",
+                   LogOfChanges(other, "CREATE TABLE more(y); INSERT INTO notes VALUES (randomblob(9000));"));
+    return path;
+}
+
+// The common slip after a crash: the backup, the file as it was before the last compaction, is
+// copied over the database while the crash's log, written on the compacted file, still lies
+// beside it.
+QString RestoredBackupBesideTheCrashLog(const QString& folder) {
+    const QString path = MakeHorolanDatabase(folder + "/work.mdb", 60);
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        Exec(db, "DELETE FROM Sessions WHERE SessionNo % 3 = 0");
+        sqlite3_close(db);
+    }
+    const QString backup = folder + "/work.bak";
+    WriteFileBytes(backup, ReadFileBytes(path));
+    {
+        // The compaction at exit: the backup keeps the old file, the database is the packed copy.
+        const QString packed = folder + "/packed.mdb";
+        sqlite3* db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        Exec(db, QStringLiteral("VACUUM INTO '%1'").arg(packed).toUtf8().constData());
+        sqlite3_close(db);
+        WriteFileBytes(path, ReadFileBytes(packed));
+        QFile::remove(packed);
+    }
+    const QByteArray log = LogOfChanges(path,
+                                        "INSERT INTO Sessions (SessProj, DateOn, Memo) SELECT SessProj, "
+                                        "datetime(DateOn, '+1 year'), Memo || ' again' FROM Sessions; "
+                                        "UPDATE Sessions SET Memo = 'rewritten' WHERE SessionNo % 2 = 0");
+    WriteFileBytes(path, ReadFileBytes(backup));
+    WriteFileBytes(path + "-wal", log);
+    return path;
+}
+
 QString Folder(const QString& path) {
     EXPECT_TRUE(QDir().mkpath(path));
     return path;
@@ -152,6 +245,61 @@ QString MakeHorolanDatabase(const QString& path, int sessions) {
     return path;
 }
 
+QByteArray LogOfChanges(const QString& path, const char* sql) {
+    const QByteArray before = ReadFileBytes(path);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    Exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+    Exec(db, sql);
+    const QByteArray log = ReadFileBytes(path + "-wal");
+    sqlite3_close(db);
+    WriteFileBytes(path, before);
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    EXPECT_GT(log.size(), 32) << "no log was left";
+    return log;
+}
+
+QString MakeIndexDisagreeing(const QString& path) {
+    MakeHorolanDatabase(path, 200);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    // The index is taken out of the schema (its pages stay), the dates change without it, and it
+    // is put back as it was.
+    QByteArray sql;
+    QByteArray root;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql, rootpage FROM sqlite_master WHERE name = 'byDate'", -1, &st,
+                           nullptr);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+        sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        root = QByteArray::number(sqlite3_column_int64(st, 1));
+        sqlite3_finalize(st);
+    }
+    Exec(db, "PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE name = 'byDate'");
+    sqlite3_close(db);
+    sqlite3_open(path.toUtf8().constData(), &db);
+    Exec(db, "UPDATE Sessions SET DateOn = datetime(DateOn, '+7 days') WHERE SessionNo % 2 = 0");
+    Exec(db,
+         "PRAGMA writable_schema = ON; INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
+         "VALUES ('index', 'byDate', 'Sessions', " +
+             root + ", '" + sql + "')");
+    sqlite3_close(db);
+    return path;
+}
+
+const std::vector<StrayLog>& StrayLogs() {
+    static const std::vector<StrayLog> logs = {
+        {"another Horolan file's log", OtherHorolanFilesLog, 40},
+        {"the log Horolan left on another file", LogOfHorolanOnAnotherFile, 40},
+        {"another program's log", [](const QString& f) { return OtherProgramsLog(f, 4096); }, 40},
+        {"a log of another page size", [](const QString& f) { return OtherProgramsLog(f, 1024); }, 40},
+        {"a restored backup beside the crash's log", RestoredBackupBesideTheCrashLog, 40},
+    };
+    return logs;
+}
+
 const std::vector<BadFile>& BadFilesToOpen() {
     static const std::vector<BadFile> files = {
         {"text", S::AsItIs,
@@ -164,6 +312,9 @@ const std::vector<BadFile>& BadFilesToOpen() {
          [](const QString& f) { return OtherProgramsDatabase(f + "/other.mdb"); }},
         {"cut short", S::AsItIs, [](const QString& f) { return CutShort(f + "/halved.mdb"); }},
         {"damaged", S::AsItIs, [](const QString& f) { return Damaged(f + "/damaged.mdb"); }},
+        {"an index disagreeing with its table", S::AsItIs,
+         [](const QString& f) { return MakeIndexDisagreeing(f + "/work.mdb"); }},
+        {"of a newer format", S::AsItIs, [](const QString& f) { return NewerFormat(f + "/newer.mdb"); }},
         {"absent", S::AsItIs, [](const QString& f) { return f + "/absent.mdb"; }},
         {"in a missing folder", S::AsItIs, [](const QString& f) { return f + "/no/such/folder.mdb"; }},
         {"a folder", S::AsItIs, [](const QString& f) { return Folder(f + "/work.mdb"); }},
