@@ -140,6 +140,8 @@ void frmReport::BuildControls() {
     Calendar->setObjectName(QStringLiteral("Calendar"));
     Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     Calendar->setGridVisible(true);
+    // Only the days a stored date can name: a report's period never reaches beyond them.
+    Calendar->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     ssStart = new QRadioButton(QStringLiteral("Start"), this);
     ssStart->setObjectName(QStringLiteral("ssStart"));
     ssEnd = new QRadioButton(QStringLiteral("End"), this);

@@ -90,6 +90,21 @@ TEST(ReportWindow, RefusesADayThatWouldTurnThePeriodAround) {
     EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 3, 20));
 }
 
+// The calendar offers only the days a stored date can name, so no period reaches past them.
+TEST(ReportWindow, TheCalendarStaysWithinTheDaysTheStoreCanHold) {
+    ReportHarness h;
+    h.OpenStandard();
+    h.Period(DateTime::FromParts(9999, 12, 1), DateTime::FromParts(9999, 12, 31));
+    frmReport w(h.Context(), h.Choices);
+    w.ssEnd->click();
+    w.Calendar->setSelectedDate(QDate(10000, 1, 1));
+    EXPECT_EQ(h.Choices.ReportEndDate, DateTime::FromParts(9999, 12, 31));
+    w.ssStart->click();
+    w.Calendar->setSelectedDate(QDate(99, 12, 31));
+    EXPECT_EQ(h.Choices.ReportStartDate, DateTime::FromParts(100, 1, 1));
+    EXPECT_EQ(w.StartDate->text(), ShortDateText(DateTime::FromParts(100, 1, 1)));
+}
+
 TEST(ReportWindow, ProjectsChosenInAnyOrderAreReportedInTitleOrder) {
     ReportHarness h;
     h.OpenStandard();
