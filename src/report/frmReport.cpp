@@ -25,6 +25,7 @@
 #include "report/ReportChoices.h"
 #include "report/ReportDocument.h"
 #include "report/ReportExport.h"
+#include "report/ReportFileName.h"
 #include "report/ReportPrintJob.h"
 #include "report/ToolbarButton.h"
 #include "report/frmPreview.h"
@@ -333,6 +334,7 @@ void frmReport::mnuSave_Click() {
     FileDialogSetup setup;
     setup.Title = QStringLiteral("Save Horolan Report");
     setup.Filter = QStringLiteral("Text(*.txt)|*.txt");
+    setup.InitialPath = ReportFileName(choices_, QStringLiteral("txt"));
     setup.ConfirmOverwrite = true;
     const std::optional<QString> path = context_.Dialog.SaveFileName(setup);
     if (!path) {

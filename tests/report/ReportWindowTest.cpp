@@ -12,6 +12,7 @@
 #include "ReportFixture.h"
 #include "core/DateFormat.h"
 #include "report/ReportExport.h"
+#include "report/ReportFileName.h"
 #include "report/frmReport.h"
 
 namespace {
@@ -105,6 +106,28 @@ TEST(ReportWindow, TheCalendarStaysWithinTheDaysTheStoreCanHold) {
     EXPECT_EQ(w.StartDate->text(), ShortDateText(DateTime::FromParts(100, 1, 1)));
 }
 
+// The save dialogs offer a name made of the period, its dates year first.
+TEST(ReportWindow, TheReportsFileNameIsMadeOfThePeriod) {
+    const struct {
+        DateTime start, end;
+        const char* extension;
+        const char* name;
+    } cases[] = {
+        {DateTime::FromParts(2026, 3, 1), DateTime::FromParts(2026, 3, 31), "pdf",
+         "Horolan Report 2026-03-01 to 2026-03-31.pdf"},
+        {DateTime::FromParts(2026, 12, 24), DateTime::FromParts(2026, 12, 24), "txt",
+         "Horolan Report 2026-12-24.txt"},
+        {DateTime::FromParts(999, 1, 1), DateTime::FromParts(9999, 12, 31), "txt",
+         "Horolan Report 0999-01-01 to 9999-12-31.txt"},
+    };
+    for (const auto& c : cases) {
+        ReportChoices choices;
+        choices.ReportStartDate = c.start;
+        choices.ReportEndDate = c.end;
+        EXPECT_EQ(ReportFileName(choices, QLatin1String(c.extension)), QLatin1String(c.name));
+    }
+}
+
 TEST(ReportWindow, ProjectsChosenInAnyOrderAreReportedInTitleOrder) {
     ReportHarness h;
     h.OpenStandard();
@@ -170,6 +193,7 @@ TEST(ReportWindow, SaveWritesTheExportToTheFileChosen) {
     EXPECT_EQ(call.Setup.Filter, QStringLiteral("Text(*.txt)|*.txt"));
     EXPECT_TRUE(call.Setup.DefaultExt.isEmpty());
     EXPECT_TRUE(call.Setup.ConfirmOverwrite);
+    EXPECT_EQ(call.Setup.InitialPath, ReportFileName(h.Choices, QStringLiteral("txt")));
 
     QByteArray expected;
     ReportExport::WriteLines(h.State, h.Choices, QLocale::system(),
