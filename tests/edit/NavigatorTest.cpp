@@ -125,7 +125,7 @@ TEST(Navigator, EnterInANameBoxAsksAndSavesWithoutMoving) {
         {"Acme Ltd", MsgResult::Yes, "Acme Ltd", nullptr},
         {"Acme Ltd", MsgResult::No, "Acme", nullptr},
         {"Acme", MsgResult::Yes, "Acme", nullptr},
-        {"BLOGGS", MsgResult::Yes, "Acme", "There is already a client with this name."},
+        {"BLOGGS", MsgResult::Yes, "Acme", "There is already a client with this name: \"Bloggs\"."},
         {"", MsgResult::Yes, "Acme", "A client must have a name."},
         {"123456789012345678901234567890123456789012345678901", MsgResult::Yes, "Acme",
          "A client name can be at most 50 characters long."},
