@@ -150,6 +150,15 @@ void ReportComposer::Compose(Surface& pObj) {
             continue;
         }
         const bool lastOfReport = projectNo == lastProject;
+        if (lastOfReport && pageHasEntry_) {
+            // A last project without sessions takes three lines with the period's total: its
+            // heading, "No sessions ...", the total; they move to a new page together.
+            bool hasSessions = false;
+            sessions.ForEachStored(projectNo, [&](const StoredSession&) { hasSessions = true; });
+            if (!hasSessions && ReportY + 3 * lineHeight > PageBottom()) {
+                StartNewPage(pObj);
+            }
+        }
         pObj.CurrentX = layout_.ScaledLeftMargin;
         LineText = project->Title + QStringLiteral(" Project for ") + project->Client;
         pObj.SetFontBold(true);
