@@ -9,16 +9,21 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
+#include "db/NameRules.h"
 #include "help/HelpWindow.h"
 #include "kit/ModalLoop.h"
 #include "kit/WaitCursor.h"
 
 namespace {
+
+// What a title bar takes beside its text: the window's icon and its three buttons.
+constexpr int TitleBarButtonsRoom = 120;
 
 QMessageBox::Icon QtIcon(MsgIcon icon) {
     switch (icon) {
@@ -218,13 +223,26 @@ MsgResult QtDialogs::MsgBox(const QString& text, const QString& title, MsgIcon i
 std::optional<QString> QtDialogs::InputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText) {
     const NormalCursorScope normalPointer;
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(DialogParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) {
+    QInputDialog dialog(DialogParent());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(defaultText);
+    // Wide enough for the whole title in the title bar (with room for its buttons) and for a name of
+    // the longest length a client or project may have, seen whole as it is typed.
+    const QFontMetrics metrics = dialog.fontMetrics();
+    auto* box = dialog.findChild<QLineEdit*>();
+    if (box != nullptr) {
+        // Between the widest and an ordinary letter: names are mostly of ordinary ones.
+        box->setMinimumWidth((metrics.horizontalAdvance(QString(LongestName, QLatin1Char('M'))) +
+                              metrics.horizontalAdvance(QString(LongestName, QLatin1Char('n')))) /
+                             2);
+    }
+    dialog.setMinimumWidth(metrics.horizontalAdvance(title) + TitleBarButtonsRoom);
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDialogs::OpenFileName(const FileDialogSetup& setup) {

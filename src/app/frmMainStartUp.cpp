@@ -8,6 +8,7 @@
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/DirectionalText.h"
 #include "core/SettingsStore.h"
 #include "db/Compaction.h"
 #include "db/StoreError.h"
@@ -79,7 +80,8 @@ void frmMain::Load() {
             }
             ProjectList->setEditText(title);
             projectlist_Click();
-            setWindowTitle(QStringLiteral("Horolan: ") + title + QStringLiteral(" (not logging)"));
+            setWindowTitle(QStringLiteral("Horolan: ") + IsolatedName(title) +
+                           QStringLiteral(" (not logging)"));
         }
     }
     if (!state_.DatabaseOpen) {

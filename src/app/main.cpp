@@ -2,6 +2,7 @@
 #include "app/QtDialogs.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
+#include "help/HelpKey.h"
 #include "kit/ErrorBoundary.h"
 
 int main(int argc, char* argv[]) {
@@ -14,6 +15,8 @@ int main(int argc, char* argv[]) {
 
     QtDialogs dialogs;
     app.SetDialogs(&dialogs);
+    HelpKey helpKey(dialogs);
+    app.installEventFilter(&helpKey);
     SystemClock clock;
     ProgramEntry program(DefaultInstanceLockPath(), dialogs, clock,
                          [] { return std::make_unique<IniSettingsStore>(); });

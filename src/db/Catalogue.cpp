@@ -148,22 +148,71 @@ qint64 EnsureNoProjectAllocated(Database& db) {
     return AddProject(db, kNoProjectAllocated);  // under "No Client"
 }
 
+namespace {
+
+// The two kinds of named rows, as a refused name is told for each.
+struct NamedRows {
+    const char* Table;
+    const char* Counter;
+    const char* Name;
+    const char* Clash;  // the store's refusal of a name that is one with another row's
+};
+constexpr NamedRows ClientRows{"Clients", "ClientNo", "Client", "There is already a client with this name."};
+constexpr NamedRows ProjectRows{"Projects", "ProjectNo", "ProjTitle",
+                                "There is already a project with this title."};
+
+// Runs a write of a name; a name refused as one with another row's is told with that row's name as
+// stored, which may look quite unlike the one typed ("Straße" for "STRASSE").
+template <typename Write>
+auto NamingTheClash(Database& db, const NamedRows& rows, std::optional<qint64> self, const QString& typed,
+                    Write write) {
+    try {
+        return write();
+    } catch (const StoreError& error) {
+        const QString clash = QLatin1String(rows.Clash);
+        if (error.Message() != clash) {
+            throw;
+        }
+        std::optional<QString> other;
+        PassOver([&] {
+            Statement st = Query(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                                         .arg(QLatin1String(rows.Counter), QLatin1String(rows.Name),
+                                              QLatin1String(rows.Table)));
+            while (!other && st.Step()) {
+                if (st.Long(0) != self.value_or(-1) && SameName(st.Text(1), typed)) {
+                    other = st.Text(1);
+                }
+            }
+        });
+        if (!other) {
+            throw;
+        }
+        throw StoreError(error.Number(), clash.chopped(1) + QStringLiteral(": \"%1\".").arg(*other));
+    }
+}
+
+}  // namespace
+
 qint64 AddClient(Database& db, const QString& typed) {
-    auto clients = db.OpenTable(QStringLiteral("Clients"), QStringLiteral("ClientID"));
-    clients->AddNew();
-    clients->SetField(QStringLiteral("Client"), NameAsKept(typed));
-    clients->Update();
-    return clients->LastModified();
+    return NamingTheClash(db, ClientRows, std::nullopt, typed, [&] {
+        auto clients = db.OpenTable(QStringLiteral("Clients"), QStringLiteral("ClientID"));
+        clients->AddNew();
+        clients->SetField(QStringLiteral("Client"), NameAsKept(typed));
+        clients->Update();
+        return clients->LastModified();
+    });
 }
 
 qint64 AddProject(Database& db, const QString& typed) {
     const qint64 noClient = EnsureNoClient(db);
-    auto projects = db.OpenTable(QStringLiteral("Projects"), QStringLiteral("ProjectID"));
-    projects->AddNew();
-    projects->SetField(QStringLiteral("ProjTitle"), NameAsKept(typed));
-    projects->SetField(QStringLiteral("ProjClient"), noClient);
-    projects->Update();
-    return projects->LastModified();
+    return NamingTheClash(db, ProjectRows, std::nullopt, typed, [&] {
+        auto projects = db.OpenTable(QStringLiteral("Projects"), QStringLiteral("ProjectID"));
+        projects->AddNew();
+        projects->SetField(QStringLiteral("ProjTitle"), NameAsKept(typed));
+        projects->SetField(QStringLiteral("ProjClient"), noClient);
+        projects->Update();
+        return projects->LastModified();
+    });
 }
 
 namespace {
@@ -180,13 +229,17 @@ void WriteField(Database& db, const QString& table, const QString& index, qint64
 }  // namespace
 
 void RenameClient(Database& db, qint64 clientNo, const QString& typed) {
-    WriteField(db, QStringLiteral("Clients"), QStringLiteral("ClientID"), clientNo, QStringLiteral("Client"),
-               NameAsKept(typed));
+    NamingTheClash(db, ClientRows, clientNo, typed, [&] {
+        WriteField(db, QStringLiteral("Clients"), QStringLiteral("ClientID"), clientNo,
+                   QStringLiteral("Client"), NameAsKept(typed));
+    });
 }
 
 void RenameProject(Database& db, qint64 projectNo, const QString& typed) {
-    WriteField(db, QStringLiteral("Projects"), QStringLiteral("ProjectID"), projectNo,
-               QStringLiteral("ProjTitle"), NameAsKept(typed));
+    NamingTheClash(db, ProjectRows, projectNo, typed, [&] {
+        WriteField(db, QStringLiteral("Projects"), QStringLiteral("ProjectID"), projectNo,
+                   QStringLiteral("ProjTitle"), NameAsKept(typed));
+    });
 }
 
 void MoveProjectToClient(Database& db, qint64 projectNo, qint64 clientNo) {

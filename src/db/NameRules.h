@@ -9,6 +9,8 @@ class Connection;
 // around them are dropped and their case is folded the Unicode way, in every script: "École Élan"
 // and "école élan", "Straße" and "STRASSE", "ΣΟΦΟΣ" and "σοφος", " Bluepath " and "bluepath".
 QString NameKey(const QString& name);
+// The longest name the store keeps, in characters.
+inline constexpr int LongestName = 50;
 bool SameName(const QString& a, const QString& b);
 
 // A new or changed name as it is kept: without the blanks typed before or after it.

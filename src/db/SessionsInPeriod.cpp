@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstring>
 
 #include "db/Connection.h"
@@ -13,6 +14,10 @@
 #include "db/StoreError.h"
 
 namespace {
+
+// The years a stored date can name.
+constexpr int FirstStoredYear = 100;
+constexpr int LastStoredYear = 9999;
 
 // "YYYY-MM-DD HH:MM:SS" as the store keeps dates, read without making a string of it.
 std::optional<DateTime> ReadStoredDate(const unsigned char* text, int bytes) {
@@ -253,12 +258,18 @@ void SessionsInPeriod::Store::ReadRows() {
     // as stored, so a row whose project is not a whole number belongs to none.
     if (sqlite3_prepare_v2(handle,
                            "SELECT SessProj, DateOn, DateOff, Memo FROM Sessions WHERE DateOn >= ?1 AND "
-                           "DateOn < ?2 ORDER BY DateOn",
+                           "DateOn <= ?2 ORDER BY DateOn",
                            -1, &query.Handle, nullptr) != SQLITE_OK) {
         connection.Fail();
     }
-    const QByteArray start = StartDay.DatePart().ToIso().toUtf8();
-    const QByteArray end = (EndDay.DatePart() + DateTime::SecondsPerDay).ToIso().toUtf8();
+    // The bounds stay within the days a stored date can name: the midnight after 31 December 9999
+    // has no four-digit year to be written with. The end bound is the end day's last second.
+    const DateTime first = DateTime::FromParts(FirstStoredYear, 1, 1);
+    const DateTime last = DateTime::FromParts(LastStoredYear, 12, 31);
+    const DateTime startDay = std::clamp(StartDay.DatePart(), first, last);
+    const DateTime endDay = std::clamp(EndDay.DatePart(), first, last);
+    const QByteArray start = startDay.ToIso().toUtf8();
+    const QByteArray end = (endDay + (DateTime::SecondsPerDay - 1)).ToIso().toUtf8();
     sqlite3_bind_text(query.Handle, 1, start.constData(), static_cast<int>(start.size()), SQLITE_STATIC);
     sqlite3_bind_text(query.Handle, 2, end.constData(), static_cast<int>(end.size()), SQLITE_STATIC);
     for (;;) {

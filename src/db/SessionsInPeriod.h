@@ -27,8 +27,9 @@ struct StoredSession {
 };
 
 // The sessions of chosen projects that begin within a period, its end day included (from the start
-// day's midnight to the midnight after the end day), handed out project by project, each project's in
-// log-on order.
+// day's midnight to the end day's last second), handed out project by project, each project's in
+// log-on order. Days before the year 100 or after 9999, which no stored date names, count as the
+// first or last day a stored date can name.
 //
 // The period is read at the first visit with one range query over the log-on dates, so a report
 // costs what its period holds, not what the file holds, however many projects are chosen. Rows are

@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 #include <QToolButton>
 
+#include "core/DirectionalText.h"
 #include "db/StoreError.h"
 #include "kit/AppState.h"
 #include "kit/MainWindowControls.h"
@@ -94,7 +95,8 @@ QWidget* TrayIcon::WaitingWindow() {
 
 void TrayIcon::Refresh() {
     const bool logging = state_.IsLogging;
-    const QString project = main_.ProjectChoice().currentText();
+    // A right-to-left title keeps its place among the tip's words.
+    const QString project = IsolatedName(main_.ProjectChoice().currentText());
     Icon->setIcon(logging ? LoggingIcon() : NotLoggingIcon());
     if (!state_.DatabaseOpen) {
         Icon->setToolTip(QStringLiteral("Horolan: ") + AppState::NoCurrentDatabase);

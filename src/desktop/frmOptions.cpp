@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,21 @@ frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, Q
     txtAwayMinutes->setObjectName(QStringLiteral("txtAwayMinutes"));
     txtAwayMinutes->setRange(0, S::MostAwayMinutes);
     txtAwayMinutes->setSpecialValueText(tr("Off"));
+    // The arrows show the lowest value as "Off"; a 0 typed shows the same at once, selected, so that
+    // a digit typed next replaces it. Setting the text again redraws the box from its value; it is
+    // done once the typed text has been taken in.
+    // (The box's own line edit tells of every text typed, also one that leaves the value as it was.)
+    connect(txtAwayMinutes->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this] {
+        QMetaObject::invokeMethod(
+            txtAwayMinutes,
+            [box = txtAwayMinutes] {
+                if (box->value() == box->minimum() && box->text() != box->specialValueText()) {
+                    box->setSpecialValueText(box->specialValueText());
+                    box->selectAll();
+                }
+            },
+            Qt::QueuedConnection);
+    });
     lblAway->setBuddy(txtAwayMinutes);
     lblMinutes = NamedLabel("lblMinutes", tr("minutes without input"), this);
     lblAwayNote = NamedLabel(

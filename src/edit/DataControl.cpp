@@ -230,11 +230,14 @@ void DataControl::UpdateControls() {
 }
 
 bool DataControl::SettlePending(Action action) {
-    bool save = BoundTextChanged();
+    Pending pending = BoundTextChanged() ? Pending::Save : Pending::Drop;
     if (BeforeMove) {
-        BeforeMove(action, save);
+        BeforeMove(action, pending);
     }
-    if (!save) {
+    if (pending == Pending::Stay) {
+        return false;
+    }
+    if (pending == Pending::Drop) {
         return true;
     }
     try {

@@ -18,7 +18,8 @@ class StoreError;
 // with text boxes bound to fields of its current row. Before another row becomes current it raises
 // its before-move event with the cause and a save flag (set when a bound text was changed); with
 // the flag still set it writes the changed texts into the row, and only a successful write lets the
-// move go ahead. At the ends the first or last row stays current.
+// move go ahead; the event may also hold the move back, the typed text kept. At the ends the first or
+// last row stays current.
 class DataControl : public QFrame {
     Q_OBJECT
 
@@ -57,7 +58,8 @@ class DataControl : public QFrame {
     // True when the text of an editable bound box differs from the row's.
     bool BoundTextChanged() const;
     // Raises the before-move event for a change the program is about to make (adding, closing) and
-    // writes a changed text the event kept; false when that write failed, the text left as typed.
+    // writes a changed text the event kept; false when the event held the change back or that write
+    // failed, the text left as typed.
     bool SettlePending(Action action);
     // The update that raises no before-move event: writes the changed texts into the current row.
     // Raises StoreError when the store refuses them; the row then keeps its stored values.
@@ -70,9 +72,13 @@ class DataControl : public QFrame {
     using Changes = std::vector<std::pair<QString, QString>>;
     std::function<void(const Changes& changes)> Store;
 
-    // The events. BeforeMove may clear the save flag; Moved runs once another row is current;
-    // Written after a changed text was stored; WriteFailed when the store refused it on a move.
-    std::function<void(Action action, bool& save)> BeforeMove;
+    // What the before-move event decides about a changed text: write it, drop it, or keep it in its
+    // box with the row current and nothing moved.
+    enum class Pending { Save, Drop, Stay };
+    // The events. BeforeMove may change the decision (Save when a bound text was changed, else Drop);
+    // Moved runs once another row is current; Written after a changed text was stored; WriteFailed
+    // when the store refused it on a move.
+    std::function<void(Action action, Pending& pending)> BeforeMove;
     std::function<void(Action action)> Moved;
     std::function<void()> Written;
     std::function<void(const StoreError& error)> WriteFailed;

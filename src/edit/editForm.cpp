@@ -177,11 +177,11 @@ void editForm::ConnectHandlers() {
         }
     });
     connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
-    DataClient->BeforeMove = [this](DataControl::Action action, bool& save) {
-        DataClient_BeforeMove(action, save);
+    DataClient->BeforeMove = [this](DataControl::Action action, DataControl::Pending& pending) {
+        DataClient_BeforeMove(action, pending);
     };
-    DataProject->BeforeMove = [this](DataControl::Action action, bool& save) {
-        DataProject_BeforeMove(action, save);
+    DataProject->BeforeMove = [this](DataControl::Action action, DataControl::Pending& pending) {
+        DataProject_BeforeMove(action, pending);
     };
     DataClient->Moved = [this](DataControl::Action action) {
         Navigator_Moved(DataClient, ClientPosition, action);

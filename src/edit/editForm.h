@@ -106,8 +106,11 @@ class editForm : public QWidget, public SessionEditorHost {
     void OpenNavigators();
 
     // Client and project maintenance.
-    void DataClient_BeforeMove(DataControl::Action action, bool& save);
-    void DataProject_BeforeMove(DataControl::Action action, bool& save);
+    void DataClient_BeforeMove(DataControl::Action action, DataControl::Pending& pending);
+    void DataProject_BeforeMove(DataControl::Action action, DataControl::Pending& pending);
+    // The answer to "... has been altered. Save the changes?": Escape or the close box backs out of
+    // the move or the closing, the typed text kept.
+    DataControl::Pending AskToSaveAlteration(const QString& question);
     void Navigator_Moved(DataControl* obj, qint32& position, DataControl::Action action);
     void ShowProjectClient();
     void NameBox_Enter(DataControl* obj);

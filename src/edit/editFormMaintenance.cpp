@@ -45,31 +45,35 @@ void editForm::TellPlaceholderKeepsItsName(const QString& title) {
                            title, MsgIcon::Exclamation, MsgButtons::OK);
 }
 
-void editForm::DataClient_BeforeMove(DataControl::Action, bool& save) {
-    if (SuppressEditEvents || !save) {
-        return;
-    }
-    if (CurrentClientIsPlaceholder()) {
-        save = false;  // the placeholder keeps its name
-        TellPlaceholderKeepsItsName(QStringLiteral("Database Alteration"));
-        return;
-    }
-    if (context_.Dialog.MsgBox(QStringLiteral("Client has been altered. Save the changes?"),
-                               QStringLiteral("Database Alteration"), MsgIcon::None,
-                               MsgButtons::YesNo) != MsgResult::Yes) {
-        save = false;
+DataControl::Pending editForm::AskToSaveAlteration(const QString& question) {
+    switch (context_.Dialog.MsgBox(question, QStringLiteral("Database Alteration"), MsgIcon::None,
+                                   MsgButtons::YesNo)) {
+        case MsgResult::Yes:
+            return DataControl::Pending::Save;
+        case MsgResult::No:
+            return DataControl::Pending::Drop;
+        default:
+            return DataControl::Pending::Stay;
     }
 }
 
-void editForm::DataProject_BeforeMove(DataControl::Action, bool& save) {
-    if (SuppressEditEvents || !save) {
+void editForm::DataClient_BeforeMove(DataControl::Action, DataControl::Pending& pending) {
+    if (SuppressEditEvents || pending != DataControl::Pending::Save) {
         return;
     }
-    if (context_.Dialog.MsgBox(QStringLiteral("Project Title has been altered. Save the changes?"),
-                               QStringLiteral("Database Alteration"), MsgIcon::None,
-                               MsgButtons::YesNo) != MsgResult::Yes) {
-        save = false;
+    if (CurrentClientIsPlaceholder()) {
+        pending = DataControl::Pending::Drop;  // the placeholder keeps its name
+        TellPlaceholderKeepsItsName(QStringLiteral("Database Alteration"));
+        return;
     }
+    pending = AskToSaveAlteration(QStringLiteral("Client has been altered. Save the changes?"));
+}
+
+void editForm::DataProject_BeforeMove(DataControl::Action, DataControl::Pending& pending) {
+    if (SuppressEditEvents || pending != DataControl::Pending::Save) {
+        return;
+    }
+    pending = AskToSaveAlteration(QStringLiteral("Project Title has been altered. Save the changes?"));
 }
 
 // Position bookkeeping after a move of one of the navigators, then what the row's arrival in its

@@ -75,6 +75,10 @@ qint64 DisplayList::Paint(QPainter& painter, const QRect& exposed, double pixels
     qint64 painted = 0;
     int fontInUse = -1;
     painter.setPen(Qt::black);
+    // Each text runs in the direction of its own first letter (a Hebrew description right to left),
+    // whatever the device's painter starts with: a widget's left to right, a printer's its own.
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     for (qint32 p = from; p <= to; ++p) {
         const Page& page = pages_[static_cast<std::size_t>(p)];
         for (const Rule& rule : page.Rules) {
@@ -117,5 +121,6 @@ qint64 DisplayList::Paint(QPainter& painter, const QRect& exposed, double pixels
             ++painted;
         }
     }
+    painter.setLayoutDirection(direction);
     return painted;
 }

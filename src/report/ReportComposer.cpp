@@ -137,10 +137,27 @@ void ReportComposer::Compose(Surface& pObj) {
 
     SessionsInPeriod sessions = ReportPeriodSessions(state_, choices_);
     qint64 periodMinutes = 0;
+    // The last project printed: its last entry keeps the totals below it on its page.
+    std::optional<qint64> lastProject;
+    for (const qint64 projectNo : choices_.SelectedProjects) {
+        if (FindReportProject(state_, projectNo)) {
+            lastProject = projectNo;
+        }
+    }
     for (const qint64 projectNo : choices_.SelectedProjects) {
         const std::optional<ReportProject> project = FindReportProject(state_, projectNo);
         if (!project) {
             continue;
+        }
+        const bool lastOfReport = projectNo == lastProject;
+        if (lastOfReport && pageHasEntry_) {
+            // A last project without sessions takes three lines with the period's total: its
+            // heading, "No sessions ...", the total; they move to a new page together.
+            bool hasSessions = false;
+            sessions.ForEachStored(projectNo, [&](const StoredSession&) { hasSessions = true; });
+            if (!hasSessions && ReportY + 3 * lineHeight > PageBottom()) {
+                StartNewPage(pObj);
+            }
         }
         pObj.CurrentX = layout_.ScaledLeftMargin;
         LineText = project->Title + QStringLiteral(" Project for ") + project->Client;
@@ -163,11 +180,22 @@ void ReportComposer::Compose(Surface& pObj) {
         std::optional<ReportSession> pending;
         const auto drawEntry = [&](const ReportSession& session, bool last) {
             const QString memo = session.Memo.value_or(QStringLiteral(" "));
-            if (memo != QStringLiteral(" ") && !memo.isEmpty()) {
+            const bool described = memo != QStringLiteral(" ") && !memo.isEmpty();
+            qint32 depth = lineHeight;
+            if (described) {
+                box.Text(memo);
+                depth = std::max(box.Depth(), lineHeight);
+            }
+            // The report's last entry moves to a new page with the project's and the period's
+            // totals (two and four lines below its dates) unless all of them end above the bottom
+            // margin, so that no page holds the period's total alone.
+            const qint32 keptBelow = last && lastOfReport ? 4 * lineHeight : 0;
+            if (keptBelow > 0 && ReportY + depth + keptBelow > PageBottom() && pageHasEntry_) {
+                StartNewPage(pObj);
+            }
+            if (described) {
                 // The entry moves to a new page unless every line the box will print, the last
                 // of which carries the dates, ends above the bottom margin.
-                box.Text(memo);
-                const qint32 depth = std::max(box.Depth(), lineHeight);
                 if (ReportY + depth > PageBottom() && pageHasEntry_) {
                     StartNewPage(pObj);
                 }

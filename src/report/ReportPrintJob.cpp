@@ -11,6 +11,7 @@
 #include "report/PrinterSurface.h"
 #include "report/ReportComposer.h"
 #include "report/ReportDocument.h"
+#include "report/ReportFileName.h"
 #include "report/ReportPrinter.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool PrintReportJob(ReportDocument& document, Dialogs& dialogs) {
         setup.Title = Tr("Print Horolan Report to PDF");
         setup.Filter = QStringLiteral("PDF(*.pdf)|*.pdf");
         setup.DefaultExt = QStringLiteral("pdf");
+        setup.InitialPath = ReportFileName(document.Choices(), setup.DefaultExt);
         setup.ConfirmOverwrite = true;
         const std::optional<QString> chosen = dialogs.SaveFileName(setup);
         if (!chosen) {

@@ -25,6 +25,7 @@
 #include "report/ReportChoices.h"
 #include "report/ReportDocument.h"
 #include "report/ReportExport.h"
+#include "report/ReportFileName.h"
 #include "report/ReportPrintJob.h"
 #include "report/ToolbarButton.h"
 #include "report/frmPreview.h"
@@ -140,6 +141,8 @@ void frmReport::BuildControls() {
     Calendar->setObjectName(QStringLiteral("Calendar"));
     Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     Calendar->setGridVisible(true);
+    // Only the days a stored date can name: a report's period never reaches beyond them.
+    Calendar->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     ssStart = new QRadioButton(QStringLiteral("Start"), this);
     ssStart->setObjectName(QStringLiteral("ssStart"));
     ssEnd = new QRadioButton(QStringLiteral("End"), this);
@@ -331,6 +334,7 @@ void frmReport::mnuSave_Click() {
     FileDialogSetup setup;
     setup.Title = QStringLiteral("Save Horolan Report");
     setup.Filter = QStringLiteral("Text(*.txt)|*.txt");
+    setup.InitialPath = ReportFileName(choices_, QStringLiteral("txt"));
     setup.ConfirmOverwrite = true;
     const std::optional<QString> path = context_.Dialog.SaveFileName(setup);
     if (!path) {

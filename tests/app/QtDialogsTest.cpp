@@ -7,9 +7,11 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -158,6 +160,37 @@ TEST(QtDialogs, AModalLoopEndsWhenAWindowClosesAfterAskingFirst) {
     RunModalLoop(*window);
     EXPECT_FALSE(stuck) << "the loop ran on after the window had closed";
     delete alive.data();
+}
+
+// The prompt is wide enough for its whole title and for a name of the longest length, and answers
+// with the text typed, or nothing when cancelled.
+TEST(QtDialogs, ThePromptShowsItsTitleAndALongestNameWhole) {
+    const QString title = QStringLiteral("Add New Project to Database");
+    const QString name = QStringLiteral("Renovation of the east wing, phase two: windows 45");
+    ASSERT_EQ(name.size(), 50);
+    for (const bool accept : {true, false}) {
+        bool seen = false;
+        WhenModalShows<QInputDialog>(seen, [&](QInputDialog& dialog) {
+            auto* box = dialog.findChild<QLineEdit*>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), QStringLiteral("Garden"));
+            box->setText(name);
+            const int textRoom =
+                box->contentsRect().width() - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            EXPECT_GE(textRoom, box->fontMetrics().horizontalAdvance(name));
+            EXPECT_GE(dialog.width(), dialog.fontMetrics().horizontalAdvance(title) + 100);
+            if (accept) {
+                dialog.accept();
+            } else {
+                dialog.reject();
+            }
+        });
+        QtDialogs dialogs;
+        const std::optional<QString> answer =
+            dialogs.InputBox(QStringLiteral("Enter Project Title"), title, QStringLiteral("Garden"));
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(answer, accept ? std::optional<QString>(name) : std::nullopt);
+    }
 }
 
 // The printer choice lists the choices, preset to the current one, and answers with the one taken.

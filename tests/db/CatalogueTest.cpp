@@ -123,6 +123,57 @@ TEST(Catalogue, AddKeepsTheNameWithoutItsBlanksOrRefusesIt) {
     }
 }
 
+// A name refused as one with another row's names that row as stored, which may look unlike the name
+// typed; a row's own name in another case is no clash.
+TEST(Catalogue, ARefusedNameNamesTheRowItClashesWith) {
+    const struct {
+        const char* typed;
+        const char* clash;  // nullptr: accepted
+    } cases[] = {
+        {"STRASSE", "Straße"},
+        {"  école élan ", "École Élan"},
+        {"ΣΟΦΟΣ", "σοφος"},
+        {"MINE", nullptr},  // the row's own name
+    };
+    for (const bool project : {false, true}) {
+        for (const bool rename : {false, true}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(project ? "project " : "client ") + (rename ? "rename " : "add ") +
+                             c.typed);
+                if (!rename && c.clash == nullptr) {
+                    continue;
+                }
+                TempFolder folder;
+                FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));
+                Database& db = fixture.Db();
+                const qint64 noClient = Catalogue::EnsureNoClient(db);
+                qint64 mine = 0;
+                for (const char* name : {"Straße", "École Élan", "σοφος", "Mine"}) {
+                    const QString n = QString::fromUtf8(name);
+                    mine = project ? fixture.AddProject(n, noClient) : fixture.AddClient(n);
+                }
+                const QString typed = QString::fromUtf8(c.typed);
+                try {
+                    if (rename) {
+                        project ? Catalogue::RenameProject(db, mine, typed)
+                                : Catalogue::RenameClient(db, mine, typed);
+                    } else {
+                        project ? Catalogue::AddProject(db, typed) : Catalogue::AddClient(db, typed);
+                    }
+                    EXPECT_EQ(c.clash, nullptr);
+                } catch (const StoreError& error) {
+                    ASSERT_NE(c.clash, nullptr) << error.Message().toStdString();
+                    const QString start = project
+                                              ? QStringLiteral("There is already a project with this title")
+                                              : QStringLiteral("There is already a client with this name");
+                    EXPECT_EQ(error.Message(),
+                              start + QStringLiteral(": \"%1\".").arg(QString::fromUtf8(c.clash)));
+                }
+            }
+        }
+    }
+}
+
 TEST(Catalogue, ANewProjectWithoutNoClientMakesIt) {
     TempFolder folder;
     FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));

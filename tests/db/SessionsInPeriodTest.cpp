@@ -174,3 +174,36 @@ TEST(SessionsInPeriod, HandsOutDescriptionsAsStoredBytesOrAsTheTextTheyReadAs) {
         EXPECT_EQ(sessions.SpilledRuns() > 0, budget == 1);
     }
 }
+
+// The first and last days a stored date can name are reported like any other; a period reaching
+// beyond them reports what lies within them.
+TEST(SessionsInPeriod, PeriodsAtTheEdgesOfTheStoredYearsReportTheirSessions) {
+    TempFolder folder;
+    FixtureBuilder f(folder.File(QStringLiteral("edges.mdb")));
+    const qint64 project = f.AddProject(QStringLiteral("Alpha"), f.AddClient(QStringLiteral("Acme")));
+    const auto at = [](int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+        return DateTime::FromParts(year, month, day, hour, minute, second);
+    };
+    f.AddSession(project, at(100, 1, 1, 9), at(100, 1, 1, 10), QStringLiteral("first day"));
+    f.AddSession(project, at(9999, 12, 30, 9), at(9999, 12, 30, 10), QStringLiteral("day before last"));
+    f.AddSession(project, at(9999, 12, 31, 23, 59, 59), std::nullopt, QStringLiteral("last second"));
+    const struct {
+        DateTime start, end;
+        QStringList memos;
+    } cases[] = {
+        {at(9999, 12, 31), at(9999, 12, 31), {"last second"}},
+        {at(9999, 12, 1), at(9999, 12, 31), {"day before last", "last second"}},
+        {at(9999, 12, 31), at(10000, 1, 31), {"last second"}},
+        {at(100, 1, 1), at(100, 1, 1), {"first day"}},
+        {at(99, 12, 1), at(100, 1, 1), {"first day"}},
+        {at(99, 1, 1), at(10000, 1, 1), {"first day", "day before last", "last second"}},
+        {at(9999, 12, 30), at(9999, 12, 30), {"day before last"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start.ToIso().toStdString() + " to " + c.end.ToIso().toStdString());
+        SessionsInPeriod sessions(f.Db(), {project}, c.start, c.end);
+        QStringList memos;
+        sessions.ForEach(project, [&](const ReportSession& s) { memos << s.Memo.value_or(QString()); });
+        EXPECT_EQ(memos, c.memos);
+    }
+}

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "ChildProcess.h"
 #include "FixtureBuilder.h"
@@ -229,4 +231,27 @@ TEST(SetAside, AFileWhoseLogCannotGoStaysWithItAndIsToldWhy) {
                                                    QStringLiteral("work.mdb-wal")}));
     EXPECT_EQ(Entries(TrashFolder(homePath, "files")), QStringList());
     EXPECT_EQ(Entries(TrashFolder(homePath, "info")), QStringList());
+}
+
+// A file in a folder the user may not write to stays where it is, and the system's reason is told.
+TEST(SetAside, AFileThatCannotBeMovedIsToldWithTheReason) {
+    TempFolder folder;
+    ::chmod(QFile::encodeName(folder.Path()).constData(), 0777);
+    const ScopedHome home(folder.File(QStringLiteral("home")), false);
+    const QString locked = folder.File(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QString path = locked + QStringLiteral("/work.mdb");
+    WriteFileBytes(path, "old rows");
+    ::chmod(QFile::encodeName(locked).constData(), 0555);
+    // As an ordinary user, so that the folder's permissions apply even when the tests run as root.
+    const int code = RunUnprivileged([&] {
+        const SetAsideResult result = SetAsideFile(path);
+        if (result.Done) {
+            return 1;
+        }
+        return result.Error.contains(QString::fromLocal8Bit(std::strerror(EACCES))) ? 0 : 2;
+    });
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    EXPECT_EQ(code, 0) << "1: reported as moved; 2: the reason is not told";
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("old rows"));
 }

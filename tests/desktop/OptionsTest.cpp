@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
@@ -86,6 +87,33 @@ TEST(Options, SetTheMinutesThatCountAsAwayAndOKWritesThem) {
         });
         EXPECT_EQ(desk.h.Setting(S::Operation, S::AwayMinutes).toStdString(), c.stored) << c.typed;
         EXPECT_EQ(desk.monitor->ThresholdSeconds(), c.threshold) << c.typed;
+    }
+}
+
+// A 0 typed shows as "Off" at once, as the arrows show it, and a digit typed next replaces it.
+TEST(Options, ATypedZeroShowsAsOffLikeTheArrowsShowIt) {
+    NamedIdleTime source;
+    const struct {
+        const char* typed;
+        const char* shown;
+        int value;
+    } cases[] = {{"0", "Off", 0}, {"00", "Off", 0}, {"05", "5", 5}, {"7", "7", 7}, {"70", "70", 70}};
+    for (const auto& c : cases) {
+        OptionsDesk desk(&source);
+        desk.Options([&](frmOptions& options) {
+            QSpinBox* box = options.txtAwayMinutes;
+            box->selectAll();
+            for (const QChar key : QLatin1String(c.typed)) {
+                QTest::keyClicks(box, QString(key));
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(box->text(), QLatin1String(c.shown)) << c.typed;
+            EXPECT_EQ(box->value(), c.value) << c.typed;
+            box->setValue(1);
+            box->stepDown();  // the arrows' way to the lowest value
+            EXPECT_EQ(box->text(), QStringLiteral("Off"));
+            Press(options, QDialogButtonBox::Cancel);
+        });
     }
 }
 

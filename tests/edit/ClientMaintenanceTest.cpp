@@ -70,7 +70,7 @@ TEST(ClientMaintenance, ARefusedRenameKeepsTheTextAndTheRow) {
         const char* typed;
         const char* message;
     } cases[] = {
-        {"bloggs", "There is already a client with this name."},
+        {"bloggs", "There is already a client with this name: \"Bloggs\"."},
         {"", "A client must have a name."},
         {"123456789012345678901234567890123456789012345678901",
          "A client name can be at most 50 characters long."},
@@ -177,9 +177,9 @@ TEST(ClientMaintenance, AnAnswerThatCannotBeStoredAddsNothing) {
         const char* why;  // the store's reason, told after "could not be added"; nullptr: nothing said
     } cases[] = {
         {QString(51, QLatin1Char('x')), "A client name can be at most 50 characters long."},
-        {QStringLiteral("ACME"), "There is already a client with this name."},
-        {QStringLiteral("no client"), "There is already a client with this name."},
-        {QStringLiteral(" Bloggs "), "There is already a client with this name."},
+        {QStringLiteral("ACME"), "There is already a client with this name: \"Acme\"."},
+        {QStringLiteral("no client"), "There is already a client with this name: \"No Client\"."},
+        {QStringLiteral(" Bloggs "), "There is already a client with this name: \"Bloggs\"."},
         {QStringLiteral("   "), "A client must have a name."},
         {QString(), nullptr},
         {std::nullopt, nullptr},
@@ -218,8 +218,8 @@ TEST(ClientMaintenance, ARefusedAddAsksAgainWithTheTypedTextAndTakesTheCorrectio
     editForm& w = h.OpenForm();
     const QString prompt = QStringLiteral("Enter Client Name");
     const QString title = QStringLiteral("Add New Client to Database");
-    const QString refused =
-        QStringLiteral("New Client record could not be added\nThere is already a client with this name.");
+    const QString refused = QStringLiteral(
+        "New Client record could not be added\nThere is already a client with this name: \"École Élan\".");
     h.Script.ExpectInputBox(prompt, title, QStringLiteral("ÉCOLE ÉLAN"))
         .ExpectMsgBox(refused, QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK)
         .ExpectInputBox(prompt, title, QStringLiteral("école élan"), QStringLiteral("ÉCOLE ÉLAN"))

@@ -11,6 +11,7 @@
 
 #include "EditHarness.h"
 #include "FixtureBuilder.h"
+#include "RealWindows.h"
 #include "core/DateFormat.h"
 #include "db/Dynaset.h"
 #include "edit/ComboText.h"
@@ -196,11 +197,15 @@ TEST(EditWindow, ClosingWhileASessionIsLoggingLeavesTheProjectListAlone) {
     EXPECT_EQ(h.Main.Calls, QStringList({"Hide", "Show"}));
 }
 
+// While the edit window is open it is the one window on screen (the main window is hidden); its
+// closing leaves the program running.
 TEST(EditWindow, ClosingTheEditWindowNeverEndsTheProgram) {
     EditHarness h;
     h.UseStandardDatabase();
     editForm& w = h.OpenForm();
-    EXPECT_FALSE(w.testAttribute(Qt::WA_QuitOnClose));
+    ASSERT_EQ(VisibleWindows(), QList<QWidget*>{&w});
+    EXPECT_FALSE(ProgramEndsAfter([&] { w.close(); }));
+    EXPECT_FALSE(w.isVisible());
 }
 
 // A question answered on the session tab does not send the window back to the client tab: only

@@ -125,7 +125,7 @@ TEST(Navigator, EnterInANameBoxAsksAndSavesWithoutMoving) {
         {"Acme Ltd", MsgResult::Yes, "Acme Ltd", nullptr},
         {"Acme Ltd", MsgResult::No, "Acme", nullptr},
         {"Acme", MsgResult::Yes, "Acme", nullptr},
-        {"BLOGGS", MsgResult::Yes, "Acme", "There is already a client with this name."},
+        {"BLOGGS", MsgResult::Yes, "Acme", "There is already a client with this name: \"Bloggs\"."},
         {"", MsgResult::Yes, "Acme", "A client must have a name."},
         {"123456789012345678901234567890123456789012345678901", MsgResult::Yes, "Acme",
          "A client name can be at most 50 characters long."},
@@ -228,5 +228,58 @@ TEST(Navigator, ANameBoxSelectsItsWholeTextWhenItGetsTheFocus) {
         QApplication::processEvents();
         EXPECT_EQ(box->selectedText(), box->text()) << tab;
         EXPECT_FALSE(box->text().isEmpty());
+    }
+}
+
+// Escape or the close box on "... has been altered. Save the changes?" chooses neither Yes nor No: the
+// move, the new record or the closing does not happen, and the typed text stays on its row unsaved.
+TEST(Navigator, EscapeOnTheAlterationQuestionKeepsTheTypedTextAndStays) {
+    enum class Cause { Move, Add, Close };
+    for (const int tab : {1, 2}) {
+        for (const Cause cause : {Cause::Move, Cause::Add, Cause::Close}) {
+            EditHarness h;
+            h.UseStandardDatabase();
+            editForm& w = h.OpenForm();
+            h.ChooseTab(tab);
+            const bool client = tab == 1;
+            DataControl* navigator = client ? w.DataClient : w.DataProject;
+            QLineEdit* box = client ? w.ClientEditText : w.ProjectEditText;
+            const QString names = client
+                                      ? QStringLiteral("SELECT Client FROM Clients ORDER BY ClientNo")
+                                      : QStringLiteral("SELECT ProjTitle FROM Projects ORDER BY ProjectNo");
+            const QStringList before = h.Column(names);
+            Click(navigator->NextButton);
+            box->setText(QStringLiteral("Typed over"));
+            h.Script.ExpectMsgBox(
+                client ? QStringLiteral("Client has been altered. Save the changes?")
+                       : QStringLiteral("Project Title has been altered. Save the changes?"),
+                QStringLiteral("Database Alteration"), MsgIcon::None, MsgButtons::YesNo, MsgResult::Cancel);
+            switch (cause) {
+                case Cause::Move:
+                    Click(navigator->NextButton);
+                    break;
+                case Cause::Add:
+                    Click(w.AddNewRecord[client ? 0 : 1]);  // no prompt for a new name follows
+                    break;
+                case Cause::Close:
+                    w.close();
+                    break;
+            }
+            const std::string where =
+                "tab " + std::to_string(tab) + ", cause " + std::to_string(static_cast<int>(cause));
+            EXPECT_TRUE(h.Script.Finished()) << where;
+            EXPECT_TRUE(w.isVisible()) << where;
+            EXPECT_EQ(box->text(), QStringLiteral("Typed over")) << where;
+            EXPECT_EQ(navigator->Caption(), QStringLiteral("Record 2 of 3")) << where;
+            EXPECT_EQ(h.Column(names), before) << where;
+            // The question comes again on the next move, and No then drops the text as before.
+            h.Script.ExpectMsgBox(
+                client ? QStringLiteral("Client has been altered. Save the changes?")
+                       : QStringLiteral("Project Title has been altered. Save the changes?"),
+                QStringLiteral("Database Alteration"), MsgIcon::None, MsgButtons::YesNo, MsgResult::No);
+            Click(navigator->PreviousButton);
+            EXPECT_EQ(navigator->Caption(), QStringLiteral("Record 1 of 3")) << where;
+            EXPECT_EQ(h.Column(names), before) << where;
+        }
     }
 }

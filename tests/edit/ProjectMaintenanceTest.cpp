@@ -83,7 +83,7 @@ TEST(ProjectMaintenance, ARefusedTitleOnAMoveIsToldAndKept) {
     h.Script.ExpectMsgBox(QStringLiteral("Project Title has been altered. Save the changes?"),
                           QStringLiteral("Database Alteration"), MsgIcon::None, MsgButtons::YesNo,
                           MsgResult::Yes);
-    h.Script.ExpectMsgBox(QStringLiteral("There is already a project with this title."),
+    h.Script.ExpectMsgBox(QStringLiteral("There is already a project with this title: \"Shed\"."),
                           QStringLiteral("Database Alteration"), MsgIcon::Exclamation, MsgButtons::OK);
     Click(w.DataProject->NextButton);
     EXPECT_EQ(w.ProjectEditText->text(), QStringLiteral("SHED"));
@@ -123,7 +123,7 @@ TEST(ProjectMaintenance, ADuplicateTitleIsNotAdded) {
     h.Script.ExpectInputBox(prompt, title, QStringLiteral("garden"))
         .ExpectMsgBox(
             QStringLiteral("New Project record could not be added\nThere is already a project with this "
-                           "title."),
+                           "title: \"Garden\"."),
             QStringLiteral("New Record"), MsgIcon::None, MsgButtons::OK)
         .ExpectInputBox(prompt, title, std::nullopt, QStringLiteral("garden"));
     Click(w.AddNewRecord[1]);

@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QWindow>
 
+#include "RealWindows.h"
 #include "TempFolder.h"
 #include "app/QtDialogs.h"
 #include "help/HelpCommands.h"
@@ -189,7 +190,14 @@ TEST(Help, TakesClicksWhileAModalWindowIsOpen) {
 
 // Closing the main window ends the program even while the help is open.
 TEST(Help, DoesNotKeepTheProgramRunning) {
+    QWidget main;
+    main.show();
     QtDialogs dialogs;
     ShowHelpContents(dialogs);
-    EXPECT_FALSE(dialogs.Help()->testAttribute(Qt::WA_QuitOnClose));
+    ASSERT_NE(dialogs.Help(), nullptr);
+    const QList<QWidget*> open = VisibleWindows();
+    ASSERT_EQ(open.size(), 2);
+    ASSERT_TRUE(open.contains(&main) && open.contains(dialogs.Help()))
+        << "only the main window and the help are open";
+    EXPECT_TRUE(ProgramEndsAfter([&] { main.close(); }));
 }

@@ -73,7 +73,7 @@ def journey(args):
         program.expect_windows(EDIT)
         program.wait_active(EDIT)
         check(program.running(), "the program goes on after the ending was refused")
-        desktop.key("alt+x")
+        program.find(EDIT).close_box()
         program.wait_active(ALTERED)
         desktop.key("alt+y")
         program.wait_active(MAIN)

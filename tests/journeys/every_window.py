@@ -2,7 +2,7 @@
 """Every window opened and closed by each of its ways (its button or menu entry, its close box, Escape
 where Escape closes it), and minimised and restored, coming back as it was: the main window, the edit
 window, the session editor, the report window, the preview, page setup, About with its information
-window, and the help. After every step the windows that should be on screen are, and the program is never left
+window, and the help; F1 opens the help from each of them. After every step the windows that should be on screen are, and the program is never left
 running without a window the user can reach."""
 
 import os
@@ -180,6 +180,52 @@ def journey(args):
             tour.shown(ABOUT, MAIN)
             desktop.key("Tab", "space" if close == "button" else "Escape")  # back to OK
             tour.shown(MAIN)
+
+        step("F1 opens the help from every window; Escape closes the help and the window is as it was")
+
+        def help_from(*windows):
+            desktop.key("F1")
+            tour.shown(HELP, *windows)
+            desktop.key("Escape")
+            tour.shown(*windows)
+
+        help_from(MAIN)
+        program.menu("alt+e", "e")
+        tour.shown(EDIT)
+        help_from(EDIT)
+        desktop.key("alt+s", "alt+e")
+        tour.shown(SESSION_EDIT, EDIT)
+        help_from(SESSION_EDIT, EDIT)
+        desktop.key("Escape")
+        tour.shown(EDIT)
+        desktop.key("alt+x")
+        tour.shown(MAIN)
+        program.menu("alt+f", "r")
+        tour.shown(REPORT)
+        help_from(REPORT)
+        program.menu("alt+f", "p")
+        tour.shown(PREVIEW)
+        help_from(PREVIEW)
+        program.menu("alt+f", "a")
+        tour.shown(PAGE_SETUP, PREVIEW)
+        help_from(PAGE_SETUP, PREVIEW)
+        tour.close_box(PAGE_SETUP)
+        desktop.park_pointer()
+        tour.shown(PREVIEW)
+        desktop.key("alt+e")
+        tour.shown(REPORT)
+        desktop.key("alt+x")
+        tour.shown(MAIN)
+        program.menu("alt+h", "a")
+        tour.shown(ABOUT, MAIN)
+        help_from(ABOUT, MAIN)
+        desktop.key("Tab", "space")
+        tour.shown(INFORMATION, ABOUT, MAIN)
+        help_from(INFORMATION, ABOUT, MAIN)
+        desktop.key("Escape")
+        tour.shown(ABOUT, MAIN)
+        desktop.key("Tab", "Escape")
+        tour.shown(MAIN)
 
         step("the help: the close box, Escape, minimise")
         for close in ("close box", "Escape", "minimise"):

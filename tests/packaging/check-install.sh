@@ -36,8 +36,20 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 grep -q "<release version=\"$(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")\"" \
     "$metainfo" || fail "the metadata's release is not the program's version"
 grep -q '<svg' "$icon" || fail "the icon is not an SVG picture"
+grep -q '<project_license>[^<]' "$metainfo" || fail "the metadata names no licence of the program"
+grep -q '<url type="homepage">https://[^<]' "$metainfo" || fail "the metadata names no home page"
+
+# The copyright and the changelog lie where a user and Debian's tools look for them.
+doc="$prefix/share/doc/horolan"
+grep -q '^Copyright: ' "$doc/copyright" || fail "share/doc/horolan/copyright is missing or names no holder"
+gzip -dc "$doc/changelog.gz" | grep -q "^horolan ($(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' \
+    "$(dirname "$0")/../../CMakeLists.txt"))" || fail "share/doc/horolan/changelog.gz lacks the program's version"
+
+# Installed without its symbols, which a user has no use for.
+file "$prefix/bin/horolan" | grep -q 'not stripped' && fail "bin/horolan is installed with its symbols"
 
 if ldd "$prefix/bin/horolan" | grep -q 'not found'; then
     fail "the installed program misses libraries: $(ldd "$prefix/bin/horolan" | grep 'not found')"
 fi
-echo "installed and valid: bin/horolan, share/horolan/horolan.hlp, $id.desktop, $id.svg, $id.metainfo.xml"
+echo "installed and valid: bin/horolan ($(du -k "$prefix/bin/horolan" | cut -f1) KiB), share/horolan/horolan.hlp," \
+    "$id.desktop, $id.svg, $id.metainfo.xml, share/doc/horolan"

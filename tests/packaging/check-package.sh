@@ -27,6 +27,12 @@ version=$(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version), not $version"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
+# The long description as `apt show` prints it: each line of it as written, none begun by a separator.
+if field Description | grep -q '^ *;'; then
+    fail "a line of the Description begins with \";\": $(field Description)"
+fi
+field Description | grep -q '^ work and Log Out when you stop' || fail "the Description's lines are not as written"
+[ -n "$(field Homepage)" ] || fail "no Homepage"
 
 # Every library the program needs at run time is a dependency, each a package this system knows.
 depends=$(field Depends)
@@ -42,7 +48,8 @@ done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/horolan ./usr/share/horolan/horolan.hlp ./usr/share/applications/$id.desktop \
-    ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/metainfo/$id.metainfo.xml; do
+    ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/metainfo/$id.metainfo.xml \
+    ./usr/share/doc/horolan/copyright ./usr/share/doc/horolan/changelog.gz; do
     grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
 done
 if grep -E '\.(a|h|cpp)$|/include/|gtest|bench' <<<"$contents"; then

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ManyProjects.h"
 #include "RecordingSurface.h"
 #include "ReportFixture.h"
@@ -152,6 +154,68 @@ TEST(Composer, StartsAPageWithItsHeadingAndNumberWhenAnEntryPassesTheBottom) {
     ASSERT_GE(newPage, 0);
     EXPECT_EQ(printer.Log.count(QStringLiteral("newpage")), 1);
     EXPECT_TRUE(printer.Log[newPage - 1].contains(QStringLiteral("'0:20'")));
+}
+
+// Whatever the sheet's height, the period's total stands on a page with the project's total and the
+// last entry, never alone: from the least height whose page holds the three below its heading (margins
+// of 720, a heading of six lines, the entry and both totals five lines of 220: 3860) through several
+// pages' worth.
+TEST(Composer, ThePeriodsTotalKeepsTheLastEntryAndTheProjectsTotalOnItsPage) {
+    for (qint32 sheet = 3860; sheet <= 6860; sheet += 20) {
+        ReportHarness h;
+        OpenThreeShortSessions(h);
+        RecordingSurface printer(11906, sheet);
+        ReportComposer composer(h.State, h.Choices, printer, English);
+        ASSERT_TRUE(composer.Print_Report(printer)) << sheet;
+        int page = 0;
+        std::map<QString, int> pageOf;
+        std::size_t text = 0;
+        for (const QString& entry : printer.Log) {
+            if (entry == QStringLiteral("newpage")) {
+                ++page;
+            } else if (entry.startsWith(QStringLiteral("text "))) {
+                pageOf[printer.Texts.at(text++).Value] = page;
+            }
+        }
+        const int totalPage = pageOf.at(QStringLiteral("Total for billing period"));
+        EXPECT_EQ(pageOf.at(QStringLiteral("Total for project")), totalPage) << "a sheet of " << sheet;
+        EXPECT_EQ(pageOf.at(QStringLiteral("3/12/26  09:00 to 09:20")), totalPage) << "a sheet of " << sheet;
+    }
+}
+
+// A last project without sessions keeps its heading and "No sessions ..." with the period's total.
+TEST(Composer, ThePeriodsTotalKeepsALastProjectWithoutSessionsOnItsPage) {
+    for (qint32 sheet = 3860; sheet <= 6860; sheet += 20) {
+        ReportHarness h;
+        h.OpenWith([&h](FixtureBuilder& f) {
+            h.Acme = f.AddClient(QStringLiteral("Acme"));
+            h.Alpha = f.AddProject(QStringLiteral("Alpha"), h.Acme);
+            h.Beta = f.AddProject(QStringLiteral("Beta"), h.Acme);
+            for (const int day : {10, 11, 12}) {
+                f.AddSession(h.Alpha, At(3, day, 9, 0), At(3, day, 9, 20));
+            }
+        });
+        h.Choose({h.Alpha, h.Beta});
+        h.Choices.TopMargin = 720;
+        h.Choices.BottomMargin = 720;
+        RecordingSurface printer(11906, sheet);
+        ReportComposer composer(h.State, h.Choices, printer, English);
+        ASSERT_TRUE(composer.Print_Report(printer)) << sheet;
+        int page = 0;
+        std::map<QString, int> pageOf;
+        std::size_t text = 0;
+        for (const QString& entry : printer.Log) {
+            if (entry == QStringLiteral("newpage")) {
+                ++page;
+            } else if (entry.startsWith(QStringLiteral("text "))) {
+                pageOf[printer.Texts.at(text++).Value] = page;
+            }
+        }
+        const int totalPage = pageOf.at(QStringLiteral("Total for billing period"));
+        EXPECT_EQ(pageOf.at(QStringLiteral("No sessions in this period for this project")), totalPage)
+            << "a sheet of " << sheet;
+        EXPECT_EQ(pageOf.at(QStringLiteral("Beta Project for Acme")), totalPage) << "a sheet of " << sheet;
+    }
 }
 
 TEST(Composer, OnThePreviewPagesStandOneBelowTheOtherWithARuleBetween) {

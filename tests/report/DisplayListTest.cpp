@@ -94,4 +94,31 @@ TEST(DisplayList, PaintsOnlyThePagesInTheExposedPart) {
     EXPECT_TRUE(ink);
 }
 
+// The preview's widget and the printer's sheet lay a text out alike, in the direction of its own first
+// letter, whatever direction the device's painter starts with.
+TEST(DisplayList, EachTextRunsInItsOwnDirectionOnEveryDevice) {
+    const QString texts[] = {
+        QStringLiteral("\u05E9\u05DC\u05D5\u05DD 123 abc"),  // Hebrew first, then digits and Latin
+        QStringLiteral("abc 123 \u05E9\u05DC\u05D5\u05DD"),
+    };
+    for (const QString& text : texts) {
+        DisplayList list;
+        list.SetPageHeight(16838);
+        list.AddText(0, 0, text, SurfaceFont{}, 220);
+        const auto paint = [&list](Qt::LayoutDirection start) {
+            QImage image(600, 60, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setLayoutDirection(start);
+            list.Paint(painter, image.rect(), 0.2);
+            EXPECT_EQ(painter.layoutDirection(), start) << "the painter is left as it was";
+            return image;
+        };
+        const QImage fromWidget = paint(Qt::LeftToRight);
+        const QImage fromPrinter = paint(Qt::RightToLeft);
+        EXPECT_TRUE(fromWidget == fromPrinter) << text.toStdString();
+        EXPECT_TRUE(fromWidget == paint(Qt::LayoutDirectionAuto)) << text.toStdString();
+    }
+}
+
 }  // namespace

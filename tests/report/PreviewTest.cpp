@@ -189,14 +189,35 @@ TEST(Preview, ASheetLargerThanTheFrameScrollsATenthBeyondItsEdges) {
     EXPECT_NEAR(w.HScroll->value(), (w.HScroll->minimum() + w.HScroll->maximum()) / 2.0, 0.5);
 }
 
+// A window shrunk until its frame has no room left lays out without a negative size (the frame
+// has none, the bars and the exit button stay at the window's edges), and grown again it shows the
+// report as before: the same frame, scroll ranges and steps.
 TEST(Preview, AFrameWithNoRoomLeftKeepsEverySizeAtZeroOrMore) {
     PreviewHarness h;
     h.OpenStandard();
-    frmPreview& w = h.Open(QSize(40, 30));
-    EXPECT_GE(w.Frame->width(), 0);
-    EXPECT_GE(w.Frame->height(), 0);
-    EXPECT_GE(w.HScroll->pageStep(), 1);
-    EXPECT_GE(w.VScroll->pageStep(), 1);
+    frmPreview& w = h.Open();
+    const auto scrolling = [&w] {
+        return QList<int>{w.HScroll->minimum(), w.HScroll->maximum(), w.HScroll->pageStep(),
+                          w.VScroll->minimum(), w.VScroll->maximum(), w.VScroll->pageStep()};
+    };
+    const QList<int> before = scrolling();
+    const QSize frameBefore = w.Frame->size();
+
+    w.resize(40, 30);
+    EXPECT_EQ(w.Frame->height(), 0);
+    EXPECT_EQ(w.VScroll->pageStep(), 1);
+    for (const QWidget* control :
+         {static_cast<QWidget*>(w.Frame), static_cast<QWidget*>(w.HScroll), static_cast<QWidget*>(w.VScroll),
+          static_cast<QWidget*>(w.SSCommand1), static_cast<QWidget*>(w.SSPanel1)}) {
+        EXPECT_GE(control->x(), 0) << control->objectName().toStdString();
+        EXPECT_GE(control->y(), 0) << control->objectName().toStdString();
+    }
+    // The exit button stays in the window's bottom corner, where the user finds it.
+    EXPECT_EQ(w.SSCommand1->geometry().bottom(), w.height() - 1);
+
+    w.resize(900, 700);
+    EXPECT_EQ(w.Frame->size(), frameBefore);
+    EXPECT_EQ(scrolling(), before);
 }
 
 TEST(Preview, ALargerFontAddsPagesAndTheLastOneCanBeReached) {

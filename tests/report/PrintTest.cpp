@@ -12,6 +12,7 @@
 
 #include "ReportFixture.h"
 #include "report/ReportComposer.h"
+#include "report/ReportFileName.h"
 #include "report/ReportPrintJob.h"
 #include "report/ReportPrinter.h"
 
@@ -33,6 +34,7 @@ TEST(Print, WithNoPrinterTheReportIsWrittenToThePdfFileNamed) {
     const DialogCall& call = h.Script.Calls().back();
     EXPECT_EQ(call.Setup.Filter, QStringLiteral("PDF(*.pdf)|*.pdf"));
     EXPECT_TRUE(call.Setup.ConfirmOverwrite);
+    EXPECT_EQ(call.Setup.InitialPath, ReportFileName(h.Choices, QStringLiteral("pdf")));
 
     QFile pdf(path + QStringLiteral(".pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));

@@ -44,15 +44,16 @@ const std::map<QString, LocaleTexts>& Expected() {
     return texts;
 }
 
-const LocaleTexts* ForThisUser() {
-    const auto found = Expected().find(QLocale::system().name());
-    return found == Expected().end() ? nullptr : &found->second;
+// The locale this run was told to take (HOROLAN_TEST_LOCALE, as ReportLocaleMain.cpp reads it).
+QString NamedLocale() {
+    return qEnvironmentVariable("HOROLAN_TEST_LOCALE", QStringLiteral("en_GB.UTF-8")).section(u'.', 0, 0);
 }
 
-// The program runs as the user it was told to, not as the machine's own locale.
-TEST(ReportInTheUsersLocale, RunsInTheLocaleNamed) {
-    const QString named = qEnvironmentVariable("HOROLAN_TEST_LOCALE", QStringLiteral("en_GB.UTF-8"));
-    EXPECT_EQ(QLocale::system().name(), named.section(u'.', 0, 0));
+// The texts of the user named, not of whatever locale the program found itself in: a report that
+// kept the machine's own forms fails.
+const LocaleTexts* ForThisUser() {
+    const auto found = Expected().find(NamedLocale());
+    return found == Expected().end() ? nullptr : &found->second;
 }
 
 void OpenDecember(ReportHarness& h) {
@@ -71,7 +72,7 @@ void OpenDecember(ReportHarness& h) {
 // The layout of the tests' recording surface, with the default margins and time column.
 TEST(ReportInTheUsersLocale, PrintsEachDateOnceADayAndEveryLogOffTimeWhole) {
     const LocaleTexts* expected = ForThisUser();
-    ASSERT_NE(expected, nullptr) << "no texts for the locale " << QLocale::system().name().toStdString();
+    ASSERT_NE(expected, nullptr) << "no texts for the locale " << NamedLocale().toStdString();
     ReportHarness h;
     OpenDecember(h);
     RecordingSurface printer;

@@ -12,6 +12,7 @@
 #include "ReportFixture.h"
 #include "core/DateFormat.h"
 #include "report/ReportExport.h"
+#include "report/ReportFileName.h"
 #include "report/frmReport.h"
 
 namespace {
@@ -90,6 +91,43 @@ TEST(ReportWindow, RefusesADayThatWouldTurnThePeriodAround) {
     EXPECT_EQ(w.Calendar->selectedDate(), QDate(2026, 3, 20));
 }
 
+// The calendar offers only the days a stored date can name, so no period reaches past them.
+TEST(ReportWindow, TheCalendarStaysWithinTheDaysTheStoreCanHold) {
+    ReportHarness h;
+    h.OpenStandard();
+    h.Period(DateTime::FromParts(9999, 12, 1), DateTime::FromParts(9999, 12, 31));
+    frmReport w(h.Context(), h.Choices);
+    w.ssEnd->click();
+    w.Calendar->setSelectedDate(QDate(10000, 1, 1));
+    EXPECT_EQ(h.Choices.ReportEndDate, DateTime::FromParts(9999, 12, 31));
+    w.ssStart->click();
+    w.Calendar->setSelectedDate(QDate(99, 12, 31));
+    EXPECT_EQ(h.Choices.ReportStartDate, DateTime::FromParts(100, 1, 1));
+    EXPECT_EQ(w.StartDate->text(), ShortDateText(DateTime::FromParts(100, 1, 1)));
+}
+
+// The save dialogs offer a name made of the period, its dates year first.
+TEST(ReportWindow, TheReportsFileNameIsMadeOfThePeriod) {
+    const struct {
+        DateTime start, end;
+        const char* extension;
+        const char* name;
+    } cases[] = {
+        {DateTime::FromParts(2026, 3, 1), DateTime::FromParts(2026, 3, 31), "pdf",
+         "Horolan Report 2026-03-01 to 2026-03-31.pdf"},
+        {DateTime::FromParts(2026, 12, 24), DateTime::FromParts(2026, 12, 24), "txt",
+         "Horolan Report 2026-12-24.txt"},
+        {DateTime::FromParts(999, 1, 1), DateTime::FromParts(9999, 12, 31), "txt",
+         "Horolan Report 0999-01-01 to 9999-12-31.txt"},
+    };
+    for (const auto& c : cases) {
+        ReportChoices choices;
+        choices.ReportStartDate = c.start;
+        choices.ReportEndDate = c.end;
+        EXPECT_EQ(ReportFileName(choices, QLatin1String(c.extension)), QLatin1String(c.name));
+    }
+}
+
 TEST(ReportWindow, ProjectsChosenInAnyOrderAreReportedInTitleOrder) {
     ReportHarness h;
     h.OpenStandard();
@@ -155,6 +193,7 @@ TEST(ReportWindow, SaveWritesTheExportToTheFileChosen) {
     EXPECT_EQ(call.Setup.Filter, QStringLiteral("Text(*.txt)|*.txt"));
     EXPECT_TRUE(call.Setup.DefaultExt.isEmpty());
     EXPECT_TRUE(call.Setup.ConfirmOverwrite);
+    EXPECT_EQ(call.Setup.InitialPath, ReportFileName(h.Choices, QStringLiteral("txt")));
 
     QByteArray expected;
     ReportExport::WriteLines(h.State, h.Choices, QLocale::system(),

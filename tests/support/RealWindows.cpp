@@ -47,3 +47,23 @@ bool ShowModalForReal(QWidget& window, std::vector<WindowStep> steps) {
     *play = nullptr;  // breaks the function's hold on itself
     return !endedEarly;
 }
+
+bool ProgramEndsAfter(const std::function<void()>& action, int waitMs) {
+    constexpr int StillRunning = 97;
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
+        action();
+        QTimer::singleShot(waitMs, &scope, [] { QApplication::exit(StillRunning); });
+    });
+    return QApplication::exec() != StillRunning;
+}
+
+QList<QWidget*> VisibleWindows() {
+    QList<QWidget*> visible;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            visible << window;
+        }
+    }
+    return visible;
+}

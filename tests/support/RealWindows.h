@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QList>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -23,6 +24,12 @@ using WindowStep = std::function<void(QWidget&)>;
 // only after the last one; false when the loop ended early (the steps left are then dropped).
 // A loop still running half a minute later fails the test and has its window closed.
 bool ShowModalForReal(QWidget& window, std::vector<WindowStep> steps);
+
+// Runs the application's own event loop, as the program's entry does, and plays `action` in it: true
+// when the loop then ends by itself within `waitMs` (the program ends), false when it still runs.
+bool ProgramEndsAfter(const std::function<void()>& action, int waitMs = 500);
+// The top-level windows on screen.
+QList<QWidget*> VisibleWindows();
 
 // Once the event loop runs (inside the modal call the test makes next), hands the modal window then
 // active to `handle` if it is a `Window` (a QMessageBox, a QInputDialog, …). `seen` tells whether one
