@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/frmMain.h"
+#include "core/DirectionalText.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStore.h"
 #include "db/Compaction.h"
@@ -73,7 +74,7 @@ void frmMain::projectlist_Click() {
     if (state_.IsLogging) {
         ShowLoggingCaption();
     } else {
-        setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() +
+        setWindowTitle(QStringLiteral("Horolan: ") + IsolatedName(ProjectList->currentText()) +
                        QStringLiteral(" (not logging) "));
     }
 }

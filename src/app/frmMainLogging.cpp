@@ -12,6 +12,7 @@
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/DirectionalText.h"
 #include "core/ElapsedTime.h"
 #include "core/SettingsStore.h"
 #include "db/SessionLog.h"
@@ -33,8 +34,8 @@ const QString kClickLogOut = QStringLiteral("Click Log Out");
 }  // namespace
 
 void frmMain::ShowLoggingCaption() {
-    setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() + QStringLiteral("  ") +
-                   TimeElapsed->text());
+    setWindowTitle(QStringLiteral("Horolan: ") + IsolatedName(ProjectList->currentText()) +
+                   QStringLiteral("  ") + TimeElapsed->text());
 }
 
 void frmMain::ShowNoSessionTimes() {
@@ -185,7 +186,7 @@ void frmMain::LogOff(DateTime when) {
     state_.IsLogging = false;
     settings_.WriteBool(S::Operation, S::Logging, false);
     CheckSettingsKept();
-    setWindowTitle(QStringLiteral("Horolan: ") + ProjectList->currentText() +
+    setWindowTitle(QStringLiteral("Horolan: ") + IsolatedName(ProjectList->currentText()) +
                    QStringLiteral(" (not logging)"));
     SessionDescription->setPlainText(QStringLiteral("Last Session: ") + ProjectList->currentText());
 }
@@ -384,7 +385,7 @@ void frmMain::ShowNotLoggingCaption() {
     if (state_.ProjectsRS) {
         PassOver([&] { projects = state_.ProjectsRS->RecordCount(); });
     }
-    setWindowTitle(projects > 0 ? QStringLiteral("Horolan: ") + ProjectList->currentText() +
+    setWindowTitle(projects > 0 ? QStringLiteral("Horolan: ") + IsolatedName(ProjectList->currentText()) +
                                       QStringLiteral(" (not logging)")
                                 : QStringLiteral("Horolan: No Current Project"));
 }

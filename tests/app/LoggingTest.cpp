@@ -12,6 +12,7 @@
 #include "FixtureBuilder.h"
 #include "MainWindowHarness.h"
 #include "core/DateFormat.h"
+#include "db/Catalogue.h"
 #include "db/Workspace.h"
 #include "kit/PanelLabel.h"
 #include "kit/SettingNames.h"
@@ -687,4 +688,23 @@ TEST_F(Logging, ExitWithYesAfterTheClockWasSetBackWritesNoLogOffBeforeTheLogOn) 
     w.GetOut->click();
     const SessionRow row = ReadSessionFromFile(path_, session);
     EXPECT_EQ(row.dateOff.ToDate(), row.dateOn.ToDate());
+}
+
+// A right-to-left project title stands whole in the caption, logging or not: isolated, it is laid
+// out on its own, and neither it nor the elapsed time or "(not logging)" change places.
+TEST_F(Logging, ARightToLeftTitleStandsWholeInTheCaption) {
+    const QString title = QStringLiteral("גינה 2");
+    {
+        auto db = Workspace::OpenDatabase(path_);
+        Catalogue::AddProject(*db, title);
+    }
+    h_.Settings.Write(S::StartUp, S::Project, title);
+    frmMain& w = Load();
+    const QString isolated = QChar(0x2068) + title + QChar(0x2069);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: ") + isolated + QStringLiteral(" (not logging)"));
+    Toggle()->click();
+    ASSERT_TRUE(h_.State.IsLogging);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: ") + isolated + QStringLiteral("  00:00"));
+    Toggle()->click();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: ") + isolated + QStringLiteral(" (not logging)"));
 }
