@@ -81,16 +81,33 @@ ReadFailure Damaged(int line, const QString& what) {
         line, ImportText::tr("Line %1 is not an entry of this kind of file: %2.").arg(line).arg(what)};
 }
 
-// "20240108T080000Z" as seconds since the epoch.
+// "20240108T080000Z" as seconds since the epoch. Read by hand: QDateTime's parser of a format costs
+// more than the rest of the import together.
 std::optional<qint64> UtcStamp(const QString& text) {
     if (text.size() != 16 || text[8] != u'T' || text[15] != u'Z') {
         return std::nullopt;
     }
-    const QDateTime at = QDateTime::fromString(text.left(15), QStringLiteral("yyyyMMdd'T'HHmmss"));
-    if (!at.isValid()) {
+    int parts[6] = {};
+    const int widths[6] = {4, 2, 2, 2, 2, 2};
+    qsizetype pos = 0;
+    for (int p = 0; p < 6; ++p) {
+        if (p == 3) {
+            ++pos;  // the "T"
+        }
+        for (int d = 0; d < widths[p]; ++d, ++pos) {
+            const char16_t c = text[pos].unicode();
+            if (c < u'0' || c > u'9') {
+                return std::nullopt;
+            }
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    if (!QDate::isValid(parts[0], parts[1], parts[2]) || !QTime::isValid(parts[3], parts[4], parts[5])) {
         return std::nullopt;
     }
-    return QDateTime(at.date(), at.time(), Qt::UTC).toSecsSinceEpoch();
+    constexpr qint64 kUnixEpoch = 25569LL * DateTime::SecondsPerDay;  // 1970-01-01 as this program counts
+    return DateTime::FromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]).Seconds() -
+           kUnixEpoch;
 }
 
 QStringList Strings(const QJsonValue& value) {

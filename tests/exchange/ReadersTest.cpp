@@ -93,6 +93,8 @@ TEST(ImportReaders, AFileIsRefusedWholeAtTheLineAtFault) {
         {"a Timewarrior time in another form",
          "[\n{\"start\":\"20240108T080000Z\"},\n{\"start\":\"2024-01-08T08:00:00Z\"}\n]\n", 3,
          "\"2024-01-08T08:00:00Z\""},
+        {"a Timewarrior time of no such day", "[\n{\"start\":\"20240230T080000Z\"}\n]\n", 2,
+         "\"20240230T080000Z\""},
         {"a Timewarrior interval that is no object", "[\n{\"start\":\"20240108T080000Z\"},\n\"lunch\"\n]\n",
          3, "an interval is an object"},
         {"a damaged Watson frame",
