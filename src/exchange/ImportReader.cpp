@@ -65,14 +65,11 @@ std::vector<ImportRecord> Read(const QByteArray& bytes, const ImportOptions& opt
         const int line = LineOf(bytes, broken);
         throw ReadFailure{line, ImportText::tr("Line %1 is not UTF-8 text.").arg(line)};
     }
-    const std::optional<ImportFormat> json = forced ? std::nullopt : JsonImport::Recognise(bytes);
-    const bool isJson = forced
-                            ? (*forced == ImportFormat::Timewarrior ||
-                               *forced == ImportFormat::WatsonFrames || *forced == ImportFormat::WatsonState)
-                            : json.has_value();
-    if (isJson) {
-        format = forced.value_or(*json);
-        return JsonImport::Read(bytes, format, options);
+    const bool json = forced ? (*forced == ImportFormat::Timewarrior ||
+                                *forced == ImportFormat::WatsonFrames || *forced == ImportFormat::WatsonState)
+                             : JsonImport::LooksLikeJson(bytes);
+    if (json) {
+        return JsonImport::Read(bytes, forced, options, format);
     }
     const QString text = QString::fromUtf8(bytes);
     const std::optional<ImportFormat> table = forced ? forced : TabularImport::Recognise(text);

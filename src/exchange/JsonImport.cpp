@@ -16,16 +16,25 @@ int LineAt(const QByteArray& text, qsizetype offset) {
            static_cast<int>(std::count(text.cbegin(), text.cbegin() + std::min(offset, text.size()), '\n'));
 }
 
-// The line each element of the outermost array starts on: JSON itself keeps no lines, and a
-// refusal names the line of the entry at fault.
-std::vector<int> ElementLines(const QByteArray& text) {
-    std::vector<int> lines;
+// Each element of the outermost array: the line it starts on (JSON itself keeps no lines, and a refusal
+// names the line of the entry at fault) and its bytes, so that the entries are read one at a time
+// rather than held all at once as JSON values, which take some six times the file's size.
+struct Element {
+    int line;
+    qsizetype begin;
+    qsizetype end;
+};
+
+std::vector<Element> Elements(const QByteArray& text) {
+    std::vector<Element> elements;
     int line = 1;
     int depth = 0;
     bool inString = false;
     bool escaped = false;
     bool awaiting = false;  // at depth 1, after "[" or ",": the next value begins an element
-    for (const char c : text) {
+    bool open = false;      // an element has begun and not yet ended
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         if (c == '\n') {
             ++line;
         }
@@ -43,8 +52,9 @@ std::vector<int> ElementLines(const QByteArray& text) {
             continue;
         }
         if (awaiting && c != ']') {
-            lines.push_back(line);
+            elements.push_back({line, at, at});
             awaiting = false;
+            open = true;
         }
         if (c == '"') {
             inString = true;
@@ -52,12 +62,32 @@ std::vector<int> ElementLines(const QByteArray& text) {
             ++depth;
             awaiting = depth == 1 && c == '[';
         } else if (c == ']' || c == '}') {
-            --depth;
+            if (--depth == 0 && open) {
+                elements.back().end = at;
+                open = false;
+            }
         } else if (c == ',' && depth == 1) {
+            if (open) {
+                elements.back().end = at;
+                open = false;
+            }
             awaiting = true;
         }
     }
-    return lines;
+    return elements;
+}
+
+// An element as a JSON value: an object or an array, or undefined for anything else.
+QJsonValue ValueOf(const QByteArray& text, const Element& element) {
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromRawData(text.constData() + element.begin, element.end - element.begin));
+    if (doc.isObject()) {
+        return doc.object();
+    }
+    if (doc.isArray()) {
+        return doc.array();
+    }
+    return QJsonValue(QJsonValue::Undefined);
 }
 
 QByteArray WithoutMark(const QByteArray& text) {
@@ -113,7 +143,10 @@ std::optional<qint64> UtcStamp(const QString& text) {
 QStringList Strings(const QJsonValue& value) {
     QStringList strings;
     for (const QJsonValue& v : value.toArray()) {
-        strings << v.toString();
+        // A copy of its own: the text JSON gives out of a nested array holds on to far more memory
+        // than its letters (some 900 bytes a tag), which 100,000 entries make 90 MB.
+        const QString text = v.toString();
+        strings << QString(text.constData(), text.size());
     }
     return strings;
 }
@@ -144,19 +177,19 @@ FromTags Roles(const QStringList& tags, const ImportOptions::TagRoles& roles) {
     return result;
 }
 
-std::vector<ImportRecord> ReadTimewarrior(const QByteArray& text, const QJsonArray& intervals,
-                                          const ImportOptions& options) {
-    const std::vector<int> lines = ElementLines(text);
+std::vector<ImportRecord> ReadTimewarrior(const QByteArray& text, const ImportOptions& options) {
+    const std::vector<Element> elements = Elements(text);
     const ImportOptions::TagRoles roles = options.Tags.value_or(ImportOptions::TagRoles{0, std::nullopt});
     ZoneClock clock(options.FileZone, options.LogZone);
     std::vector<ImportRecord> records;
-    records.reserve(intervals.size());
-    for (qsizetype i = 0; i < intervals.size(); ++i) {
-        const int line = i < static_cast<qsizetype>(lines.size()) ? lines[i] : 0;
-        if (!intervals[i].isObject()) {
+    records.reserve(elements.size());
+    for (const Element& element : elements) {
+        const int line = element.line;
+        const QJsonValue entry = ValueOf(text, element);
+        if (!entry.isObject()) {
             throw Damaged(line, ImportText::tr("an interval is an object"));
         }
-        const QJsonObject interval = intervals[i].toObject();
+        const QJsonObject interval = entry.toObject();
         ImportRecord record;
         record.Line = line;
         for (const char* key : {"start", "end"}) {
@@ -210,16 +243,16 @@ ImportRecord WatsonRecord(int line, std::optional<qint64> start, std::optional<q
     return record;
 }
 
-std::vector<ImportRecord> ReadWatsonFrames(const QByteArray& text, const QJsonArray& frames,
-                                           const ImportOptions& options) {
-    const std::vector<int> lines = ElementLines(text);
+std::vector<ImportRecord> ReadWatsonFrames(const QByteArray& text, const ImportOptions& options) {
+    const std::vector<Element> elements = Elements(text);
     ZoneClock clock(options.FileZone, options.LogZone);
     std::vector<ImportRecord> records;
-    records.reserve(frames.size());
-    for (qsizetype i = 0; i < frames.size(); ++i) {
-        const int line = i < static_cast<qsizetype>(lines.size()) ? lines[i] : 0;
-        const QJsonArray frame = frames[i].toArray();
-        if (!frames[i].isArray() || frame.size() < 3 || !frame[2].isString() ||
+    records.reserve(elements.size());
+    for (const Element& element : elements) {
+        const int line = element.line;
+        const QJsonValue value = ValueOf(text, element);
+        const QJsonArray frame = value.toArray();
+        if (!value.isArray() || frame.size() < 3 || !frame[2].isString() ||
             !(frame[0].isDouble() || frame[0].isNull()) || !(frame[1].isDouble() || frame[1].isNull())) {
             throw Damaged(line,
                           ImportText::tr("a frame is [start, stop, project, ...] with times in seconds"));
@@ -246,12 +279,14 @@ std::vector<ImportRecord> ReadWatsonState(const QByteArray& text, const QJsonObj
 
 }  // namespace
 
-std::optional<ImportFormat> Recognise(const QByteArray& raw) {
-    const QByteArray text = WithoutMark(raw).trimmed();
-    if (!text.startsWith('[') && !text.startsWith('{')) {
-        return std::nullopt;
-    }
-    const QJsonDocument doc = Parse(WithoutMark(raw));
+namespace {
+
+ReadFailure NotA(ImportFormat format) {
+    return ReadFailure{0, ImportText::tr("The file is not a %1 file.").arg(FormatName(format))};
+}
+
+// The format a JSON document's shape tells.
+ImportFormat KindOf(const QJsonDocument& doc) {
     if (doc.isObject()) {
         const QJsonObject state = doc.object();
         if (state.isEmpty() ||
@@ -271,18 +306,38 @@ std::optional<ImportFormat> Recognise(const QByteArray& raw) {
         1, ImportText::tr("The file is JSON, but neither Timewarrior's export nor Watson's frames.")};
 }
 
-std::vector<ImportRecord> Read(const QByteArray& raw, ImportFormat format, const ImportOptions& options) {
+}  // namespace
+
+bool LooksLikeJson(const QByteArray& raw) {
+    const QByteArray text = WithoutMark(raw).trimmed();
+    return text.startsWith('[') || text.startsWith('{');
+}
+
+std::vector<ImportRecord> Read(const QByteArray& raw, std::optional<ImportFormat> forced,
+                               const ImportOptions& options, ImportFormat& format) {
     const QByteArray text = WithoutMark(raw);
-    const QJsonDocument doc = Parse(text);
+    {
+        // The whole text is checked first, so that a damaged file is refused before anything is
+        // read; its values are dropped before the entries are read one by one.
+        const QJsonDocument doc = Parse(text);
+        format = forced ? *forced : KindOf(doc);
+        if (format == ImportFormat::WatsonState) {
+            if (!doc.isObject()) {
+                throw NotA(format);
+            }
+            return ReadWatsonState(text, doc.object(), options);
+        }
+        if (!doc.isArray()) {
+            throw NotA(format);
+        }
+    }
     switch (format) {
         case ImportFormat::Timewarrior:
-            return ReadTimewarrior(text, doc.array(), options);
+            return ReadTimewarrior(text, options);
         case ImportFormat::WatsonFrames:
-            return ReadWatsonFrames(text, doc.array(), options);
-        case ImportFormat::WatsonState:
-            return ReadWatsonState(text, doc.object(), options);
+            return ReadWatsonFrames(text, options);
         default:
-            throw ReadFailure{0, ImportText::tr("The file is not a %1 file.").arg(FormatName(format))};
+            throw NotA(format);
     }
 }
 

@@ -10,11 +10,12 @@
 // with Unix times) and its state file (the running frame).
 namespace JsonImport {
 
-// The format of a JSON text; nothing when it does not open as JSON. Raises ReadFailure for a text
-// that opens as JSON but is damaged or of another kind.
-std::optional<ImportFormat> Recognise(const QByteArray& text);
+// The text opens as JSON would: with "[" or "{".
+bool LooksLikeJson(const QByteArray& text);
 
-// The records of a file of that format. Raises ReadFailure.
-std::vector<ImportRecord> Read(const QByteArray& text, ImportFormat format, const ImportOptions& options);
+// The records of a JSON file, and its format: the one given, else the one its shape tells. Raises
+// ReadFailure for a damaged file, or one of another kind.
+std::vector<ImportRecord> Read(const QByteArray& text, std::optional<ImportFormat> format,
+                               const ImportOptions& options, ImportFormat& formatRead);
 
 }  // namespace JsonImport
