@@ -143,10 +143,7 @@ std::optional<qint64> UtcStamp(const QString& text) {
 QStringList Strings(const QJsonValue& value) {
     QStringList strings;
     for (const QJsonValue& v : value.toArray()) {
-        // A copy of its own: the text JSON gives out of a nested array holds on to far more memory
-        // than its letters (some 900 bytes a tag), which 100,000 entries make 90 MB.
-        const QString text = v.toString();
-        strings << QString(text.constData(), text.size());
+        strings << v.toString();
     }
     return strings;
 }
