@@ -163,10 +163,9 @@ ReadFailure UnknownTime(int line, const QString& text) {
 // The order of the dates written with the year last, decided over every date of the file: a day over
 // 12 in the first place settles day first, in the second place month first; a file that holds both
 // is refused. When no date settles it, the caller's choice stands.
-bool DecideDayFirst(const std::vector<Row>& rows, const ImportOptions& options) {
-    int dayFirstLine = 0;
-    int monthFirstLine = 0;
-    for (const Row& row : rows) {
+class DayOrder {
+  public:
+    void Note(const Row& row) {
         for (const Column column : {StartDate, EndDate, Start, End}) {
             const QString& cell = row.cells[column];
             if (cell.isEmpty()) {
@@ -178,29 +177,33 @@ bool DecideDayFirst(const std::vector<Row>& rows, const ImportOptions& options) 
                 throw UnknownDate(row.line, cell);
             }
             const DateForms::Order order = DateForms::OrderOf(*written);
-            if (order == DateForms::Order::DayFirst && dayFirstLine == 0) {
-                dayFirstLine = row.line;
-            } else if (order == DateForms::Order::MonthFirst && monthFirstLine == 0) {
-                monthFirstLine = row.line;
+            if (order == DateForms::Order::DayFirst && dayFirstLine_ == 0) {
+                dayFirstLine_ = row.line;
+            } else if (order == DateForms::Order::MonthFirst && monthFirstLine_ == 0) {
+                monthFirstLine_ = row.line;
+            }
+            if (dayFirstLine_ && monthFirstLine_) {
+                throw ReadFailure{
+                    std::max(dayFirstLine_, monthFirstLine_),
+                    ImportText::tr("The dates are written day first on line %1 and month first on "
+                                   "line %2: the file mixes two date forms.")
+                        .arg(dayFirstLine_)
+                        .arg(monthFirstLine_)};
             }
         }
     }
-    if (dayFirstLine && monthFirstLine) {
-        const int later = std::max(dayFirstLine, monthFirstLine);
-        throw ReadFailure{later,
-                          ImportText::tr("The dates are written day first on line %1 and month first on "
-                                         "line %2: the file mixes two date forms.")
-                              .arg(dayFirstLine)
-                              .arg(monthFirstLine)};
+
+    bool DayFirst(const ImportOptions& options) const {
+        if (dayFirstLine_ || monthFirstLine_) {
+            return dayFirstLine_ != 0;
+        }
+        return options.DayFirst.value_or(DateForms::SystemDayFirst());
     }
-    if (dayFirstLine) {
-        return true;
-    }
-    if (monthFirstLine) {
-        return false;
-    }
-    return options.DayFirst.value_or(DateForms::SystemDayFirst());
-}
+
+  private:
+    int dayFirstLine_ = 0;
+    int monthFirstLine_ = 0;
+};
 
 DateTime DateOf(int line, QStringView text, bool dayFirst) {
     const auto written = DateForms::ReadDate(text);
@@ -264,42 +267,49 @@ std::vector<ImportRecord> Read(QStringView text, ImportFormat formatWanted, cons
             format = &f;
         }
     }
-    CsvReader reader(text, GuessSeparator(text));
+    const QChar separator = GuessSeparator(text);
     QStringList fields;
-    reader.Next(fields);
+    CsvReader(text, separator).Next(fields);
     const auto places = format ? PlacesOf(*format, fields) : std::nullopt;
     if (!places) {
         throw ReadFailure{
             1, ImportText::tr("Line 1 lacks the headings of a %1 file.").arg(FormatName(formatWanted))};
     }
     const qsizetype width = fields.size();
-
-    std::vector<Row> rows;
-    while (reader.Next(fields)) {
-        if (fields.size() == 1 && fields[0].trimmed().isEmpty()) {
-            continue;  // a blank line
-        }
-        if (fields.size() != width) {
-            throw ReadFailure{reader.LineOfRecord(),
-                              ImportText::tr("Line %1 has %2 fields where the heading has %3.")
-                                  .arg(reader.LineOfRecord())
-                                  .arg(fields.size())
-                                  .arg(width)};
-        }
-        Row row{reader.LineOfRecord(), {}};
-        for (int c = 0; c < ColumnCount; ++c) {
-            if (c != Marker) {
-                row.cells[c] = Cell(fields, *places, static_cast<Column>(c));
+    // Every row of the file, one at a time, with the cells a record needs. The file is read twice, once
+    // for the order of its dates and once for its records, rather than held as rows in between.
+    const auto eachRow = [&](auto&& use) {
+        CsvReader reader(text, separator);
+        QStringList cells;
+        reader.Next(cells);
+        Row row;
+        while (reader.Next(cells)) {
+            if (cells.size() == 1 && cells[0].trimmed().isEmpty()) {
+                continue;  // a blank line
             }
+            if (cells.size() != width) {
+                throw ReadFailure{reader.LineOfRecord(),
+                                  ImportText::tr("Line %1 has %2 fields where the heading has %3.")
+                                      .arg(reader.LineOfRecord())
+                                      .arg(cells.size())
+                                      .arg(width)};
+            }
+            row.line = reader.LineOfRecord();
+            for (int c = 0; c < ColumnCount; ++c) {
+                if (c != Marker) {
+                    row.cells[c] = Cell(cells, *places, static_cast<Column>(c));
+                }
+            }
+            use(row);
         }
-        rows.push_back(std::move(row));
-    }
+    };
 
-    const bool dayFirst = DecideDayFirst(rows, options);
+    DayOrder order;
+    eachRow([&](const Row& row) { order.Note(row); });
+    const bool dayFirst = order.DayFirst(options);
     ZoneClock clock(options.FileZone, options.LogZone);
     std::vector<ImportRecord> records;
-    records.reserve(rows.size());
-    for (const Row& row : rows) {
+    eachRow([&](const Row& row) {
         ImportRecord record;
         record.Line = row.line;
         record.Client = row.cells[Client];
@@ -327,7 +337,7 @@ std::vector<ImportRecord> Read(QStringView text, ImportFormat formatWanted, cons
         }
         record.Running = on.has_value() && !off && row.cells[EndTime].isEmpty();
         records.push_back(std::move(record));
-    }
+    });
     return records;
 }
 
