@@ -103,6 +103,12 @@ bool ProjectHasSessions(Database& db, qint64 projectNo) {
         .has_value();
 }
 
+std::optional<qint64> ProjectClient(Database& db, qint64 projectNo) {
+    return OneKey(
+        db, QStringLiteral("SELECT ProjClient FROM Projects WHERE ProjectNo = ?1 AND ProjClient IS NOT NULL"),
+        projectNo);
+}
+
 std::optional<qint64> SessionProject(Database& db, qint64 sessionNo) {
     return OneKey(
         db, QStringLiteral("SELECT SessProj FROM Sessions WHERE SessionNo = ?1 AND SessProj IS NOT NULL"),
@@ -204,12 +210,15 @@ qint64 AddClient(Database& db, const QString& typed) {
 }
 
 qint64 AddProject(Database& db, const QString& typed) {
-    const qint64 noClient = EnsureNoClient(db);
+    return AddProject(db, typed, EnsureNoClient(db));
+}
+
+qint64 AddProject(Database& db, const QString& typed, qint64 clientNo) {
     return NamingTheClash(db, ProjectRows, std::nullopt, typed, [&] {
         auto projects = db.OpenTable(QStringLiteral("Projects"), QStringLiteral("ProjectID"));
         projects->AddNew();
         projects->SetField(QStringLiteral("ProjTitle"), NameAsKept(typed));
-        projects->SetField(QStringLiteral("ProjClient"), noClient);
+        projects->SetField(QStringLiteral("ProjClient"), clientNo);
         projects->Update();
         return projects->LastModified();
     });

@@ -50,6 +50,10 @@ qint64 EnsureNoProjectAllocated(Database& db);
 // with another row's.
 qint64 AddClient(Database& db, const QString& typed);
 qint64 AddProject(Database& db, const QString& typed);
+// A new project under the client, under the same rules.
+qint64 AddProject(Database& db, const QString& typed, qint64 clientNo);
+// The client a project belongs to; nothing when the project is gone or has none.
+std::optional<qint64> ProjectClient(Database& db, qint64 projectNo);
 
 // A new name for a client or title for a project, kept without the blanks around it, under the
 // same rules as a new one; the row's own name may change its case or blanks. Raises StoreError

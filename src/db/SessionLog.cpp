@@ -1,5 +1,7 @@
 #include "SessionLog.h"
 
+#include <sqlite3.h>
+
 #include "db/Catalogue.h"
 #include "db/Database.h"
 #include "db/StoreError.h"
@@ -147,4 +149,33 @@ void SessionLog::KeepWithoutProject(Database& db, qint64 sessionNo) {
     db.Execute(QStringLiteral("UPDATE Sessions SET SessProj = ?1 WHERE SessionNo = ?2"),
                {Value(placeholder), Value(sessionNo)});
     change.Commit();
+}
+
+std::optional<SessionLog::Stored> SessionLog::StoredAt(Database& db, DateTime on) {
+    Statement st = db.SharedConnection()->Prepare(
+        QStringLiteral("SELECT SessionNo, SessProj FROM Sessions WHERE DateOn = ?1 LIMIT 1"));
+    st.BindText(1, on.ToIso());
+    if (!st.Step()) {
+        return std::nullopt;
+    }
+    return Stored{st.Long(0), st.IsNull(1) ? 0 : st.Long(1)};
+}
+
+qint64 SessionLog::AddFinished(Database& db, qint64 projectNo, DateTime on, DateTime off,
+                               const QString& description) {
+    Connection& conn = *db.SharedConnection();
+    Statement st = conn.Prepare(
+        QStringLiteral("INSERT INTO Sessions (SessProj, DateOn, DateOff, Memo) VALUES (?1, ?2, ?3, ?4)"));
+    st.Bind(1, projectNo);
+    st.BindText(2, on.ToIso());
+    st.BindText(3, off.ToIso());
+    st.BindText(4, KeptDescription(description));
+    try {
+        st.Run();
+    } catch (const StoreError&) {
+        conn.Changed();
+        throw;
+    }
+    conn.Changed();
+    return sqlite3_last_insert_rowid(conn.Handle());
 }

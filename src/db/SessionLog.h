@@ -56,6 +56,19 @@ class SessionLog {
     // Deletes a session found by its number; false when it is not there.
     bool Delete(qint64 sessionNo);
 
+    // The session stored with this log-on, found without a recordset: its number and its project
+    // (0 when it has none).
+    struct Stored {
+        qint64 SessionNo = 0;
+        qint64 ProjectNo = 0;
+    };
+    static std::optional<Stored> StoredAt(Database& db, DateTime on);
+    // A finished session added whole, its description kept as KeptDescription keeps it; its number.
+    // Many of them go into one transaction of the caller's. The store refuses a second log-on in
+    // the same second.
+    static qint64 AddFinished(Database& db, qint64 projectNo, DateTime on, DateTime off,
+                              const QString& description);
+
     // A session whose project has gone passes to "No Project Allocated", made when missing; one
     // transaction.
     static void KeepWithoutProject(Database& db, qint64 sessionNo);

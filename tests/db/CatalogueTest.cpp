@@ -382,3 +382,16 @@ TEST(Catalogue, AMovedProjectBelongsToTheClientAndNoOtherChanges) {
     EXPECT_EQ(ClientOfProject(db, shed), acme);
     EXPECT_EQ(Catalogue::ProjectTitle(db, garden), QStringLiteral("Garden"));
 }
+
+TEST(Catalogue, AProjectAddedUnderAClientBelongsToIt) {
+    TempFolder folder;
+    FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));
+    Database& db = fixture.Db();
+    const qint64 acme = fixture.AddClient(QStringLiteral("Acme"));
+    const qint64 garden = Catalogue::AddProject(db, QStringLiteral("  Garden "), acme);
+    EXPECT_EQ(Catalogue::ProjectTitle(db, garden), QStringLiteral("Garden"));
+    EXPECT_EQ(Catalogue::ProjectClient(db, garden), acme);
+    EXPECT_EQ(ClientCount(db), 1);  // no "No Client" made for it
+    EXPECT_THROW(Catalogue::AddProject(db, QStringLiteral("GARDEN"), acme), StoreError);
+    EXPECT_EQ(Catalogue::ProjectClient(db, garden + 1), std::nullopt);
+}

@@ -242,3 +242,38 @@ TEST(SessionLog, DeleteTakesOnlyTheSessionNamed) {
     EXPECT_FALSE(l.log.Delete(first));
     EXPECT_TRUE(Stored(l.Db(), second).found);
 }
+
+TEST(SessionLog, AFinishedSessionIsAddedWholeAndFoundByItsSecond) {
+    TempFolder folder;
+    FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));
+    Database& db = fixture.Db();
+    const qint64 project =
+        fixture.AddProject(QStringLiteral("Garden"), fixture.AddClient(QStringLiteral("Acme")));
+    const DateTime on = DateTime::FromParts(2024, 1, 8, 9);
+    const DateTime off = DateTime::FromParts(2024, 1, 8, 10, 30);
+    EXPECT_FALSE(SessionLog::StoredAt(db, on));
+
+    struct Case {
+        const char* description;
+        const char* memo;  // as stored
+    };
+    const Case cases[] = {{"", " "}, {"Pruning\nthe roses", "Pruning\nthe roses"}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].description);
+        const qint64 added = SessionLog::AddFinished(db, project, on + static_cast<qint64>(i) * 86400,
+                                                     off + static_cast<qint64>(i) * 86400,
+                                                     QString::fromUtf8(cases[i].description));
+        const Row row = Stored(db, added);
+        EXPECT_EQ(row.project, project);
+        EXPECT_EQ(row.on, (on + static_cast<qint64>(i) * 86400).ToIso());
+        EXPECT_EQ(row.off, (off + static_cast<qint64>(i) * 86400).ToIso());
+        EXPECT_EQ(row.memo, QString::fromUtf8(cases[i].memo));
+        const auto found = SessionLog::StoredAt(db, on + static_cast<qint64>(i) * 86400);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->SessionNo, added);
+        EXPECT_EQ(found->ProjectNo, project);
+    }
+    // One log-on a second: the store refuses the second and keeps the first.
+    EXPECT_THROW(SessionLog::AddFinished(db, project, on, off, QStringLiteral("again")), StoreError);
+    EXPECT_EQ(Stored(db, SessionLog::StoredAt(db, on)->SessionNo).memo, QStringLiteral(" "));
+}
