@@ -85,15 +85,7 @@ TEST(FileCopy, FoldsInALogLeftByAKilledProgramBeforeCopying) {
         fixture.Close();
     }
     // The child adds a client and dies without closing: the row is only in the log.
-    ASSERT_EQ(RunInChild([&]() -> int {
-                  auto db = Workspace::OpenDatabase(source);
-                  auto clients = OpenClientsTable(*db);
-                  clients->AddNew();
-                  clients->SetField(QStringLiteral("Client"), QStringLiteral("Written before the crash"));
-                  clients->Update();
-                  _exit(0);  // no destructor closes the database
-              }),
-              0);
+    ASSERT_TRUE(AddClientLeftInTheLog(source, QStringLiteral("Written before the crash")));
     ASSERT_TRUE(QFile::exists(source + QStringLiteral("-wal")));
     const QString target = folder.File(QStringLiteral("copy.mdb"));
     EXPECT_EQ(CopyDatabaseFile(source, target), std::nullopt);

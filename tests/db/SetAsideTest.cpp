@@ -55,15 +55,7 @@ void MakeDatabaseWithRowsInItsLog(const QString& path) {
         fixture.AddClient(QStringLiteral("Acme"));
         fixture.Close();
     }
-    ASSERT_EQ(RunInChild([&]() -> int {
-                  auto db = Workspace::OpenDatabase(path);
-                  auto clients = OpenClientsTable(*db);
-                  clients->AddNew();
-                  clients->SetField(QStringLiteral("Client"), QStringLiteral("Written before the crash"));
-                  clients->Update();
-                  _exit(0);  // no destructor closes the database
-              }),
-              0);
+    ASSERT_TRUE(AddClientLeftInTheLog(path, QStringLiteral("Written before the crash")));
     ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
 }
 

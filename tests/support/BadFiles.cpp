@@ -191,15 +191,7 @@ QString InClosedFolder(const QString& folder) {
 // the user may read but not change (another user's, when the tests run as root).
 QString WithOthersLog(const QString& path) {
     WithMode(path, 0666);
-    EXPECT_EQ(RunInChild([&]() -> int {
-                  auto db = Workspace::OpenDatabase(path);
-                  auto clients = OpenClientsTable(*db);
-                  clients->AddNew();
-                  clients->SetField(QStringLiteral("Client"), QStringLiteral("Left in the log"));
-                  clients->Update();
-                  _exit(0);  // no destructor closes the database
-              }),
-              0);
+    EXPECT_TRUE(AddClientLeftInTheLog(path, QStringLiteral("Left in the log")));
     SetMode(path + QStringLiteral("-wal"), 0444);
     return path;
 }

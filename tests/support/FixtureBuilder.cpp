@@ -1,7 +1,9 @@
 #include "FixtureBuilder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "ChildProcess.h"
 #include "db/DatabaseFiles.h"
 #include "db/Workspace.h"
 
@@ -51,4 +53,15 @@ qint64 CountRows(const QString& path, const QString& table) {
                                    : table == QLatin1String("Projects") ? QStringLiteral("ProjectID")
                                                                         : QStringLiteral("SessionID"));
     return rs->RecordCount();
+}
+
+bool AddClientLeftInTheLog(const QString& path, const QString& name) {
+    return RunInChild([&]() -> int {
+               auto db = Workspace::OpenDatabase(path);
+               auto clients = OpenClientsTable(*db);
+               clients->AddNew();
+               clients->SetField(QStringLiteral("Client"), name);
+               clients->Update();
+               _exit(0);  // no destructor closes the database
+           }) == 0;
 }

@@ -27,3 +27,8 @@ class FixtureBuilder {
 
 // Rows of a table in a closed database file, counted by opening it.
 qint64 CountRows(const QString& path, const QString& table);
+
+// Adds a client to a closed database file in a child process that is killed before it closes it,
+// as a program that crashed while working leaves it: the row is only in the log beside the file.
+// False when the child could not write it.
+bool AddClientLeftInTheLog(const QString& path, const QString& name);
