@@ -331,6 +331,8 @@ class Program:
                                         stdout=self.log,
                                         stderr=subprocess.STDOUT, cwd=self.desktop.home)
         self.desktop.processes.append(self.process)
+        if main_caption is None:
+            return None  # the caller waits for what comes first (a box before the main window, say)
         return self.wait_active(main_caption, timeout=2 * WAIT)
 
     def running(self):
