@@ -15,7 +15,7 @@ struct TrashedFile {
     QString Info;  // in Trash/info, saying where the file came from and when
 };
 
-// The desktop's trash in the user's home, laid out as the freedesktop.org trash specification says:
+// The desktop's trash in the user's home, laid out as the desktops share it (freedesktop.org):
 // Trash/files holds the files, Trash/info an entry for each. Every step is checked first or
 // bounded, so a trash that cannot take a file says so at once and never keeps the program waiting.
 class HomeTrash {
