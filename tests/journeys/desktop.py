@@ -21,6 +21,18 @@ import time
 WAIT = 20.0  # seconds: the longest any one step may take on a loaded machine
 
 
+# The program's windows by their captions.
+MAIN = r"^Horolan: "
+EDIT = r"^Horolan Edit$"
+SESSION_EDIT = r"^Horolan Session Edit$"
+REPORT = r"^Horolan Report$"
+PREVIEW = r"^Horolan Preview$"
+PAGE_SETUP = r"^Horolan Page Setup$"
+ABOUT = r"^Horolan$"
+INFORMATION = r"^Horolan Information$"
+HELP = r"^Horolan Help$"
+
+
 class JourneyFailure(Exception):
     pass
 

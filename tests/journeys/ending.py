@@ -9,17 +9,9 @@ open, and the program goes on until the user ends it."""
 import os
 import signal
 
-from desktop import Desktop, Program, check, generate_database, main, query, step
+from desktop import (ABOUT, EDIT, HELP, INFORMATION, MAIN, PAGE_SETUP,
+                     PREVIEW, REPORT, SESSION_EDIT, Desktop, Program, check, generate_database, main, query, step)
 
-MAIN = r"^Horolan: "
-EDIT = r"^Horolan Edit$"
-SESSION_EDIT = r"^Horolan Session Edit$"
-REPORT = r"^Horolan Report$"
-PREVIEW = r"^Horolan Preview$"
-PAGE_SETUP = r"^Horolan Page Setup$"
-ABOUT = r"^Horolan$"
-INFORMATION = r"^Horolan Information$"
-HELP = r"^Horolan Help$"
 ALTERED = r"^Database Alteration$"
 
 

@@ -8,17 +8,9 @@ running without a window the user can reach."""
 import os
 import time
 
-from desktop import Desktop, Program, check, fail, generate_database, main, query, step, wait_until
+from desktop import (ABOUT, EDIT, HELP, INFORMATION, MAIN, PAGE_SETUP,
+                     PREVIEW, REPORT, SESSION_EDIT, Desktop, Program, check, fail, generate_database, main, query, step, wait_until)
 
-MAIN = r"^Horolan: "
-EDIT = r"^Horolan Edit$"
-SESSION_EDIT = r"^Horolan Session Edit$"
-REPORT = r"^Horolan Report$"
-PREVIEW = r"^Horolan Preview$"
-PAGE_SETUP = r"^Horolan Page Setup$"
-ABOUT = r"^Horolan$"
-INFORMATION = r"^Horolan Information$"
-HELP = r"^Horolan Help$"
 RENAMED = "Renamed while minimised"
 
 
