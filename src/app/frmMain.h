@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -208,8 +209,9 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void LogOn();
     void LogOff(DateTime when);
     // Writes DateOff and the description (and the project when asked) into the running session;
-    // false, after telling the user, when the store refused.
-    bool CompleteSession(bool withProject);
+    // false, after telling the user, when the store refused; `beforeTelling` first shows the window
+    // as it stands then, so that nothing behind the message says otherwise.
+    bool CompleteSession(bool withProject, const std::function<void()>& beforeTelling = {});
     bool WriteDescription(const QString& text);
     // Writes the description into the running session; the store's message when it refused.
     std::optional<QString> StoreDescription(const QString& text, Recordset::Sync sync);

@@ -156,7 +156,7 @@ void frmMain::LogOn() {
     SessionDescription->setFocus();
 }
 
-bool frmMain::CompleteSession(bool withProject) {
+bool frmMain::CompleteSession(bool withProject, const std::function<void()>& beforeTelling) {
     try {
         SessionLog(*state_.SessionsRS)
             .Finish(state_.LogOffTime, SessionDescription->toPlainText(),
@@ -164,6 +164,9 @@ bool frmMain::CompleteSession(bool withProject) {
         ShowDescriptionSaved();  // the description is saved with it
         return true;
     } catch (const StoreError& error) {
+        if (beforeTelling) {
+            beforeTelling();
+        }
         dialogs_.MsgBox(QStringLiteral("The end of the session could not be saved: ") + error.Message() +
                             QStringLiteral(" The session is still logging and its description is kept."),
                         QStringLiteral("Log Out"), MsgIcon::Exclamation, MsgButtons::OK);
@@ -176,10 +179,17 @@ void frmMain::LogOff(DateTime when) {
     state_.LogOffTime = std::max(when, state_.LogOnTime);
     DateOff->setText(ShortDateTimeText(state_.LogOffTime));
     TimeElapsed->setText(ElapsedTimeText(state_.LogOnTime, state_.LogOffTime));
-    if (!state_.SessionsRS || !CompleteSession(true)) {
-        // Nothing is lost: the session keeps logging and the next press tries again.
+    // Nothing is lost when the end cannot be saved: the session keeps logging, as the window shows
+    // before the message says so, and the next press tries again.
+    const auto stillLogging = [this] {
         DateOff->setText(kClickLogOut);
         SetLogInPressed(true);
+    };
+    if (!state_.SessionsRS) {
+        stillLogging();
+        return;
+    }
+    if (!CompleteSession(true, stillLogging)) {
         return;
     }
     SessionDescription->setReadOnly(true);

@@ -398,7 +398,13 @@ TEST_F(Logging, AFailedLogOffKeepsTheSessionLoggingUntilItCanBeSaved) {
         QStringLiteral("The end of the session could not be saved: The change breaks a rule of the "
                        "database: full The session is still logging and its description is kept."),
         QStringLiteral("Log Out"), MsgIcon::Exclamation, MsgButtons::OK);
+    // Behind the message, the window already shows what it says: logging, with no log-off time.
+    bool shownLogging = false;
+    h_.Script.Meanwhile([&] {
+        shownLogging = Toggle()->isChecked() && w.DateOff->text() == QStringLiteral("Click Log Out");
+    });
     Toggle()->click();
+    EXPECT_TRUE(shownLogging);
     EXPECT_TRUE(h_.State.IsLogging);
     EXPECT_TRUE(Toggle()->isChecked());
     EXPECT_EQ(w.DateOff->text(), QStringLiteral("Click Log Out"));
