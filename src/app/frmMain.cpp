@@ -126,12 +126,14 @@ void frmMain::BuildMenus() {
     mnuFileNew = NamedAction("mnuFileNew", QStringLiteral("&New"), mnuFile);
     mnuFileOpen = NamedAction("mnuFileOpen", QStringLiteral("&Open"), mnuFile);
     mnuFileCopy = NamedAction("mnuFileCopy", QStringLiteral("&Copy"), mnuFile);
+    mnuFileImport = NamedAction("mnuFileImport", tr("&Import..."), mnuFile);
     mnuFileprint = NamedAction("mnuFileprint", QStringLiteral("&Report"), mnuFile);
     mnuFileExit = NamedAction("mnuFileExit", QStringLiteral("&Exit"), mnuFile);
     mnuFile->addAction(mnuFileNew);
     mnuFile->addAction(mnuFileOpen);
     mnuFile->addSeparator();
     mnuFile->addAction(mnuFileCopy);
+    mnuFile->addAction(mnuFileImport);
     mnuFile->addSeparator();
     mnuFile->addAction(mnuFileprint);
     mnuFile->addSeparator();
@@ -283,6 +285,7 @@ void frmMain::ConnectHandlers() {
     connect(mnuFileNew, &QAction::triggered, this, &frmMain::mnuFileNew_Click);
     connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
     connect(mnuFileCopy, &QAction::triggered, this, &frmMain::mnuFileCopy_Click);
+    connect(mnuFileImport, &QAction::triggered, this, &frmMain::mnuFileImport_Click);
     connect(mnuFileprint, &QAction::triggered, this, &frmMain::mnuFileprint_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
     connect(mnuEdit, &QAction::triggered, this, &frmMain::mnuEdit_Click);
@@ -335,6 +338,9 @@ void frmMain::DescribeControls() {
     mnuFileNew->setWhatsThis(dbNew->whatsThis());
     mnuFileOpen->setWhatsThis(dbOpen->whatsThis());
     mnuFileCopy->setWhatsThis(dbCopy->whatsThis());
+    mnuFileImport->setWhatsThis(
+        tr("Brings sessions in from another time logger's file (Timewarrior, Toggl Track, Clockify, Kimai, "
+           "Hamster, Watson), showing first what will be added."));
     mnuFileprint->setWhatsThis(dbReport->whatsThis());
     mnuFileExit->setWhatsThis(tr("Closes Horolan. The database is compacted and a backup of it is kept."));
     mnuEdit->setWhatsThis(dbEdit->whatsThis());

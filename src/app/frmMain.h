@@ -138,6 +138,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     QAction* mnuFileNew;
     QAction* mnuFileOpen;
     QAction* mnuFileCopy;
+    QAction* mnuFileImport;
     QAction* mnuFileprint;
     QAction* mnuFileExit;
     QMenu* mnuE;
@@ -170,6 +171,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     void mnuFileCopy_Click();
+    void mnuFileImport_Click();
     void mnuFileprint_Click();
     void mnuFileExit_Click();
     void mnuEdit_Click();

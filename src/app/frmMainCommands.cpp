@@ -9,6 +9,7 @@
 #include "db/StoreError.h"
 #include "edit/editForm.h"
 #include "help/HelpCommands.h"
+#include "import/ImportCommand.h"
 #include "kit/AppState.h"
 #include "kit/PanelLabel.h"
 #include "kit/SettingNames.h"
@@ -69,6 +70,19 @@ void frmMain::mnuFileprint_Click() {
     }
     frmReport report(ChildContext(), report_, this);
     dialogs_.ShowModal(report);
+}
+
+void frmMain::mnuFileImport_Click() {
+    const QString title = tr("Horolan Import");
+    if (state_.IsLogging) {
+        Tell(dialogs_, tr("Cannot import into the database while logging a session"), title);
+        return;
+    }
+    if (!state_.DatabaseOpen) {
+        ShowNoDatabase(title);
+        return;
+    }
+    ImportIntoDatabase(ChildContext(), this);
 }
 
 void frmMain::mnuEdit_Click() {

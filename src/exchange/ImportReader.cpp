@@ -2,6 +2,7 @@
 
 #include "exchange/JsonImport.h"
 #include "exchange/ReadFailure.h"
+#include "exchange/ReadProgress.h"
 #include "exchange/TabularImport.h"
 
 QString FormatName(ImportFormat format) {
@@ -93,6 +94,9 @@ ReadOutcome ReadImportFile(const QByteArray& bytes, const ImportOptions& options
     } catch (const ReadFailure& failure) {
         outcome.Records.clear();
         outcome.Refused = FileRefusal{failure.Line, failure.Reason};
+    } catch (const ReadCancelled&) {
+        outcome.Records.clear();
+        outcome.Cancelled = true;
     }
     return outcome;
 }

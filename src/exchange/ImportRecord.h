@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QTimeZone>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct ImportOptions {
     // Dates such as 03/04/2024 whose whole column leaves the order open: day first or month first.
     // By default the order of this computer's short date form.
     std::optional<bool> DayFirst;
+    // Told now and then how much of the file is read, in thousandths; answering false stops the
+    // reading, which then yields nothing and is marked cancelled. Called on the reading's thread.
+    std::function<bool(int permille)> Progress;
 };
 
 // A file refused whole: the line at fault (0 when it is the file as a whole) and the reason.
@@ -62,4 +66,5 @@ struct ReadOutcome {
     ImportFormat Format = ImportFormat::Timewarrior;
     std::vector<ImportRecord> Records;
     std::optional<FileRefusal> Refused;
+    bool Cancelled = false;  // stopped by the options' Progress: no records, no refusal
 };

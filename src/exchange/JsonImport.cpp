@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "exchange/ReadFailure.h"
+#include "exchange/ReadProgress.h"
 #include "exchange/ZoneClock.h"
 
 namespace JsonImport {
@@ -180,7 +181,9 @@ std::vector<ImportRecord> ReadTimewarrior(const QByteArray& text, const ImportOp
     ZoneClock clock(options.FileZone, options.LogZone);
     std::vector<ImportRecord> records;
     records.reserve(elements.size());
+    ReadProgress progress(options, 1, static_cast<qint64>(elements.size()));
     for (const Element& element : elements) {
+        progress.At(0, &element - elements.data());
         const int line = element.line;
         const QJsonValue entry = ValueOf(text, element);
         if (!entry.isObject()) {
@@ -245,7 +248,9 @@ std::vector<ImportRecord> ReadWatsonFrames(const QByteArray& text, const ImportO
     ZoneClock clock(options.FileZone, options.LogZone);
     std::vector<ImportRecord> records;
     records.reserve(elements.size());
+    ReadProgress progress(options, 1, static_cast<qint64>(elements.size()));
     for (const Element& element : elements) {
+        progress.At(0, &element - elements.data());
         const int line = element.line;
         const QJsonValue value = ValueOf(text, element);
         const QJsonArray frame = value.toArray();

@@ -5,6 +5,7 @@
 #include "exchange/CsvReader.h"
 #include "exchange/DateForms.h"
 #include "exchange/ReadFailure.h"
+#include "exchange/ReadProgress.h"
 #include "exchange/ZoneClock.h"
 
 namespace TabularImport {
@@ -278,7 +279,10 @@ std::vector<ImportRecord> Read(QStringView text, ImportFormat formatWanted, cons
     const qsizetype width = fields.size();
     // Every row of the file, one at a time, with the cells a record needs. The file is read twice, once
     // for the order of its dates and once for its records, rather than held as rows in between.
+    ReadProgress progress(options, 2, text.count(QLatin1Char('\n')) + 1);
+    int pass = -1;
     const auto eachRow = [&](auto&& use) {
+        ++pass;
         CsvReader reader(text, separator);
         QStringList cells;
         reader.Next(cells);
@@ -295,6 +299,7 @@ std::vector<ImportRecord> Read(QStringView text, ImportFormat formatWanted, cons
                                       .arg(width)};
             }
             row.line = reader.LineOfRecord();
+            progress.At(pass, row.line);
             for (int c = 0; c < ColumnCount; ++c) {
                 if (c != Marker) {
                     row.cells[c] = Cell(cells, *places, static_cast<Column>(c));

@@ -50,6 +50,7 @@ TEST(Commands, WhileLoggingDatabaseCommandsRefuse) {
         {"mnuEdit", "Cannot edit database while logging a session", "Edit Database"},
         {"dbEdit", "Cannot edit database while logging a session", "Edit Database"},
         {"mnuEditCheck", "Cannot edit database while logging a session", "Edit Database"},
+        {"mnuFileImport", "Cannot import into the database while logging a session", "Horolan Import"},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.command);
@@ -73,6 +74,7 @@ TEST(Commands, ReportAndEditWithNoDatabaseOpenSaySo) {
     const Refusal refusals[] = {
         {"mnuFileprint", "", "Report Database"},
         {"mnuEdit", "", "Edit Database"},
+        {"mnuFileImport", "", "Horolan Import"},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.command);

@@ -125,3 +125,39 @@ TEST(ImportReaders, DatesTheWholeFileLeavesOpenFollowTheCallersOrder) {
                   dayFirst ? QStringLiteral("2024-04-03 09:00:00") : QStringLiteral("2024-03-04 09:00:00"));
     }
 }
+
+// A long reading tells how far it has come, in thousandths that only grow, and stops when told to:
+// then nothing is read and nothing refused. Tables and JSON alike.
+TEST(ImportReaders, ALongReadingTellsItsProgressAndStopsWhenAsked) {
+    QByteArray table = "Client,Project,Description,Start date,Start time,End date,End time,Duration\n";
+    QByteArray json = "[";
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray day = QDate(2020, 1, 1).addDays(i).toString(Qt::ISODate).toUtf8();
+        table += "Acme,Website,Work," + day + ",09:00:00," + day + ",10:00:00,01:00:00\n";
+        json += (i ? ",\n" : "") + QByteArray(R"({"start":")") + QByteArray(day).replace("-", "") +
+                R"(T080000Z","end":")" + QByteArray(day).replace("-", "") + R"(T090000Z","tags":["Web"]})";
+    }
+    json += "]";
+    for (const QByteArray& bytes : {table, json}) {
+        std::vector<int> told;
+        ImportOptions options;
+        options.Progress = [&told](int permille) {
+            told.push_back(permille);
+            return true;
+        };
+        const ReadOutcome whole = ReadImportFile(bytes, options);
+        EXPECT_EQ(whole.Records.size(), 3000u);
+        EXPECT_FALSE(whole.Cancelled);
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(told.cbegin(), told.cend()));
+        EXPECT_LE(told.back(), 1000);
+
+        int calls = 0;
+        options.Progress = [&calls](int) { return ++calls < 2; };
+        const ReadOutcome stopped = ReadImportFile(bytes, options);
+        EXPECT_TRUE(stopped.Cancelled);
+        EXPECT_TRUE(stopped.Records.empty());
+        EXPECT_FALSE(stopped.Refused);
+        EXPECT_EQ(calls, 2);
+    }
+}

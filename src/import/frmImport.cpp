@@ -1,0 +1,280 @@
+#include "import/frmImport.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QTimeZone>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "db/StoreError.h"
+#include "exchange/ImportReader.h"
+#include "exchange/ImportSummary.h"
+#include "import/ImportSessionsModel.h"
+#include "kit/WaitCursor.h"
+
+namespace {
+
+constexpr int kTagChoices = 5;  // tags offered for the project and the client
+constexpr int kNoTag = -1;
+
+const ImportFormat kFormats[] = {ImportFormat::Timewarrior, ImportFormat::Toggl,   ImportFormat::Clockify,
+                                 ImportFormat::Kimai,       ImportFormat::Hamster, ImportFormat::WatsonFrames,
+                                 ImportFormat::WatsonState};
+
+bool HasTags(ImportFormat format) {
+    return format == ImportFormat::Timewarrior || format == ImportFormat::WatsonFrames ||
+           format == ImportFormat::WatsonState;
+}
+
+// Timewarrior's times are in UTC and Watson's are Unix times: only the tables hold wall-clock times
+// whose zone the file does not say.
+bool HasLocalTimes(ImportFormat format) {
+    return !HasTags(format);
+}
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+int DataOf(const QComboBox* box) {
+    return box->currentData().toInt();
+}
+
+void ChooseData(QComboBox* box, const QVariant& data) {
+    const int at = box->findData(data);
+    if (at >= 0) {
+        box->setCurrentIndex(at);
+    }
+}
+
+}  // namespace
+
+frmImport::frmImport(const QString& path, QByteArray bytes, Database& db, QWidget* parent)
+    : QDialog(parent), path_(path), bytes_(std::move(bytes)), db_(db) {
+    setObjectName(QStringLiteral("frmImport"));
+    setWindowTitle(tr("Horolan Import"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+
+    lblFile = Named(new QLabel(tr("File: %1").arg(QDir::toNativeSeparators(path)), this), "lblFile");
+    lblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblFile->setWordWrap(true);
+
+    cboKind = Named(new QComboBox(this), "cboKind");
+    for (const ImportFormat format : kFormats) {
+        cboKind->addItem(FormatName(format), static_cast<int>(format));
+    }
+    lblKind = Named(new QLabel(tr("&Kind of file:"), this), "lblKind");
+
+    cboZone = Named(new QComboBox(this), "cboZone");
+    for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
+        cboZone->addItem(QString::fromUtf8(id), id);
+    }
+    // This computer's zone first, under its own name where the list calls it otherwise.
+    const QByteArray here = QTimeZone::systemTimeZoneId();
+    if (cboZone->findData(here) >= 0) {
+        cboZone->removeItem(cboZone->findData(here));
+    }
+    cboZone->insertItem(0, tr("%1 (this computer)").arg(QString::fromUtf8(here)), here);
+    cboZone->setCurrentIndex(0);
+    lblZone = Named(new QLabel(tr("Its times are in the time &zone:"), this), "lblZone");
+
+    cboProjectTag = Named(new QComboBox(this), "cboProjectTag");
+    cboClientTag = Named(new QComboBox(this), "cboClientTag");
+    cboProjectTag->addItem(QString(), kNoTag);  // named for the kind of file
+    cboClientTag->addItem(tr("None"), kNoTag);
+    for (int tag = 0; tag < kTagChoices; ++tag) {
+        cboProjectTag->addItem(tr("Tag %1").arg(tag + 1), tag);
+        cboClientTag->addItem(tr("Tag %1").arg(tag + 1), tag);
+    }
+    lblProjectTag = Named(new QLabel(tr("&Project from:"), this), "lblProjectTag");
+    lblClientTag = Named(new QLabel(tr("C&lient from:"), this), "lblClientTag");
+
+    cboDates = Named(new QComboBox(this), "cboDates");
+    cboDates->addItem(tr("As this computer writes dates"), kNoTag);
+    cboDates->addItem(tr("Day first (31/12/2024)"), 1);
+    cboDates->addItem(tr("Month first (12/31/2024)"), 0);
+    lblDates = Named(new QLabel(tr("&Dates such as 03/04:"), this), "lblDates");
+
+    lblSummary = Named(new QLabel(this), "lblSummary");
+    lblSummary->setWordWrap(true);
+    lblSummary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+    cboShow = Named(new QComboBox(this), "cboShow");
+    cboShow->addItem(tr("All sessions"), kNoTag);
+    cboShow->addItem(tr("New"), static_cast<int>(ImportPlan::Fate::New));
+    cboShow->addItem(tr("Already in the database"), static_cast<int>(ImportPlan::Fate::Present));
+    cboShow->addItem(tr("Refused"), static_cast<int>(ImportPlan::Fate::Refused));
+    lblShow = Named(new QLabel(tr("&Show:"), this), "lblShow");
+
+    model_ = new ImportSessionsModel(this);
+    grdSessions = Named(new QTableView(this), "grdSessions");
+    grdSessions->setModel(model_);
+    grdSessions->setAccessibleName(tr("Sessions in the file"));
+    grdSessions->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdSessions->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdSessions->setWordWrap(false);
+    grdSessions->verticalHeader()->hide();
+    grdSessions->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    grdSessions->horizontalHeader()->setStretchLastSection(true);
+    grdSessions->setMinimumHeight(fontMetrics().height() * 12);
+
+    auto* buttons = Named(new QDialogButtonBox(this), "Buttons");
+    cmdImport = Named(buttons->addButton(tr("&Import"), QDialogButtonBox::AcceptRole), "cmdImport");
+    cmdCancel = Named(buttons->addButton(QDialogButtonBox::Cancel), "cmdCancel");
+    cmdImport->setDefault(true);
+
+    auto* choices = new QFormLayout;
+    const std::pair<QLabel*, QComboBox*> rows[] = {{lblKind, cboKind},
+                                                   {lblZone, cboZone},
+                                                   {lblProjectTag, cboProjectTag},
+                                                   {lblClientTag, cboClientTag},
+                                                   {lblDates, cboDates}};
+    for (const auto& [label, box] : rows) {
+        label->setBuddy(box);
+        choices->addRow(label, box);
+    }
+    lblShow->setBuddy(cboShow);
+    auto* show = new QHBoxLayout;
+    show->addWidget(lblShow);
+    show->addWidget(cboShow);
+    show->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblFile);
+    layout->addLayout(choices);
+    layout->addWidget(lblSummary);
+    layout->addLayout(show);
+    layout->addWidget(grdSessions, 1);
+    layout->addWidget(buttons);
+    resize(fontMetrics().averageCharWidth() * 150, fontMetrics().height() * 32);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(cboKind, &QComboBox::activated, this, [this] {
+        forced_ = static_cast<ImportFormat>(DataOf(cboKind));
+        kindKnown_ = false;  // the new kind's own defaults, until it is read
+        Reread();
+    });
+    for (QComboBox* box : {cboZone, cboProjectTag, cboClientTag, cboDates}) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            if (!choosing_) {
+                Reread();
+            }
+        });
+    }
+    connect(cboShow, &QComboBox::currentIndexChanged, this, &frmImport::ShowPlan);
+    ShowChoicesFor(ImportFormat::Timewarrior);
+}
+
+frmImport::~frmImport() = default;
+
+ImportFormat frmImport::Format() const {
+    return static_cast<ImportFormat>(DataOf(cboKind));
+}
+
+ImportOptions frmImport::Options() const {
+    // Choices a kind of file does not have are not read by it.
+    ImportOptions options;
+    options.FileZone = QTimeZone(cboZone->currentData().toByteArray());
+    if (DataOf(cboDates) != kNoTag) {
+        options.DayFirst = DataOf(cboDates) == 1;
+    }
+    // Until a reading has told the kind of file, the tags keep the kind's own defaults.
+    if (kindKnown_ && HasTags(Format())) {
+        ImportOptions::TagRoles roles;
+        if (DataOf(cboProjectTag) != kNoTag) {
+            roles.ProjectTag = DataOf(cboProjectTag);
+        }
+        if (DataOf(cboClientTag) != kNoTag) {
+            roles.ClientTag = DataOf(cboClientTag);
+        }
+        options.Tags = roles;
+    }
+    return options;
+}
+
+// Shows the choices the kind of file leaves open, with their defaults when the kind changes: the
+// first tag names a Timewarrior interval's project, Watson's frames have a project of their own.
+void frmImport::ShowChoicesFor(ImportFormat format) {
+    const bool changed = shownKind_ != format;
+    shownKind_ = format;
+    const QScopedValueRollback<bool> setting(choosing_, true);
+    ChooseData(cboKind, static_cast<int>(format));
+    const bool watson = format == ImportFormat::WatsonFrames || format == ImportFormat::WatsonState;
+    cboProjectTag->setItemText(0, watson ? tr("Watson's own project") : tr("None"));
+    if (changed) {
+        ChooseData(cboProjectTag, watson ? kNoTag : 0);
+        ChooseData(cboClientTag, kNoTag);
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{lblProjectTag, cboProjectTag, lblClientTag, cboClientTag}) {
+        control->setEnabled(HasTags(format));
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{lblZone, cboZone, lblDates, cboDates}) {
+        control->setEnabled(HasLocalTimes(format));
+    }
+}
+
+bool frmImport::Reread() {
+    ImportOptions options = Options();
+    QProgressDialog progress(tr("Reading %1...").arg(QFileInfo(path_).fileName()), tr("Stop"), 0, 1000, this);
+    progress.setObjectName(QStringLiteral("ImportProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    // A modal progress window takes the events in while it is told how far the reading is.
+    options.Progress = [&progress](int permille) {
+        progress.setValue(permille);
+        return !progress.wasCanceled();
+    };
+    const ReadOutcome outcome = ReadImportFile(bytes_, options, forced_);
+    progress.close();
+
+    read_ = false;
+    plan_ = ImportPlan();
+    if (outcome.Cancelled) {
+        lblSummary->setText(tr("The reading was stopped. Nothing will be imported."));
+    } else if (outcome.Refused) {
+        lblSummary->setText(tr("This file cannot be imported. %1").arg(outcome.Refused->Reason));
+    } else {
+        ShowChoicesFor(outcome.Format);
+        kindKnown_ = true;
+        try {
+            const WaitCursor wait;
+            plan_ = PlanImport(db_, outcome.Records);
+            read_ = true;
+            lblSummary->setText(ImportSummaryLines(plan_).join(QLatin1Char('\n')));
+        } catch (const StoreError& error) {
+            plan_ = ImportPlan();
+            lblSummary->setText(tr("The database could not be read: %1").arg(error.Message()));
+        }
+    }
+    ShowPlan();
+    return !outcome.Cancelled;
+}
+
+void frmImport::ShowPlan() {
+    std::optional<ImportPlan::Fate> only;
+    if (DataOf(cboShow) != kNoTag) {
+        only = static_cast<ImportPlan::Fate>(DataOf(cboShow));
+    }
+    model_->Show(&plan_, only);
+    grdSessions->resizeColumnsToContents();
+    const auto isNew = [](const auto& item) { return item.State == ImportPlan::Fate::New; };
+    cmdImport->setEnabled(read_ && (std::any_of(plan_.Sessions.cbegin(), plan_.Sessions.cend(), isNew) ||
+                                    std::any_of(plan_.Projects.cbegin(), plan_.Projects.cend(), isNew) ||
+                                    std::any_of(plan_.Clients.cbegin(), plan_.Clients.cend(), isNew)));
+}
