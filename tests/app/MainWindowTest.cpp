@@ -122,7 +122,7 @@ TEST(MainWindow, EveryControlAndCommandHasWhatsThisHelp) {
             ++described;
         }
     }
-    EXPECT_EQ(described, 37);  // 21 controls, 7 toolbar buttons, 9 menu entries
+    EXPECT_EQ(described, 38);  // 21 controls, 7 toolbar buttons, 10 menu entries
     // The toolbar's buttons carry their commands' help too.
     QToolBar* toolbar = h.Child<QToolBar>("Toolbar1");
     for (QAction* action : toolbar->actions()) {
