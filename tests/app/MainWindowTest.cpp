@@ -80,9 +80,10 @@ TEST(MainWindow, MenusHoldTheirEntriesInOrder) {
     EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("&Edit"));
     EXPECT_EQ(top[2]->text(), QStringLiteral("&Help"));
-    EXPECT_EQ(MenuEntries(h.Child<QMenu>("mnuFile")),
-              (QStringList{"mnuFileNew=&New", "mnuFileOpen=&Open", "-", "mnuFileCopy=&Copy", "-",
-                           "mnuFileprint=&Report", "-", "mnuFileExit=&Exit"}));
+    EXPECT_EQ(
+        MenuEntries(h.Child<QMenu>("mnuFile")),
+        (QStringList{"mnuFileNew=&New", "mnuFileOpen=&Open", "-", "mnuFileCopy=&Copy",
+                     "mnuFileImport=&Import...", "-", "mnuFileprint=&Report", "-", "mnuFileExit=&Exit"}));
     EXPECT_EQ(MenuEntries(h.Child<QMenu>("mnuE")),
               (QStringList{"mnuEdit=&Edit Database", "-", "mnuEditCheck=&Check Database"}));
     EXPECT_EQ(MenuEntries(h.Child<QMenu>("mnuHelp")),
