@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "MainWindowHarness.h"
+#include "QStringPrinter.h"
 #include "TempFolder.h"
 #include "db/Database.h"
 #include "import/frmImport.h"
