@@ -181,7 +181,8 @@ int ImportRun::Run() {
     try {
         // A dry run opens the file only to read it: not a byte of it changes.
         const bool dryRun = parser_.isSet(QStringLiteral("dry-run"));
-        db = dryRun ? Workspace::OpenDatabase(database, true, &notes) : OpenDatabaseExclusive(database, &notes);
+        db = dryRun ? Workspace::OpenDatabase(database, true, &notes)
+                    : OpenDatabaseExclusive(database, &notes);
     } catch (const StoreError& error) {
         return Refused(Tr("Can't open %1: %2").arg(database, error.Message()));
     }
