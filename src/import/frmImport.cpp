@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTableView>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -157,7 +159,12 @@ frmImport::frmImport(const QString& path, QByteArray bytes, Database& db, QWidge
     layout->addLayout(show);
     layout->addWidget(grdSessions, 1);
     layout->addWidget(buttons);
-    resize(fontMetrics().averageCharWidth() * 150, fontMetrics().height() * 32);
+    // Room for a session's line and reason at a glance, within the screen at any scale.
+    QSize wanted(fontMetrics().averageCharWidth() * 150, fontMetrics().height() * 32);
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+        wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
+    }
+    resize(wanted);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
