@@ -367,21 +367,22 @@ TEST_F(Logging, AFailedDescriptionWriteIsToldInTheWindowAndEveryKeyStaysInTheBox
         EXPECT_TRUE(warningBox->isVisible());
         EXPECT_EQ(warningBox->text(), warning);
         EXPECT_FALSE(warningBox->geometry().intersects(w.GetOut->geometry()));
-        QTRY_VERIFY(w.height() >= height + warningBox->height());  // the window grows to show it
+        // The window grows to show it. (QTRY_ macros fail unseen by the test framework.)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.height() >= height + warningBox->height(); }));
         EXPECT_EQ(ReadSessionIn(*h.State.CurrentDb, session).memo, QStringLiteral("ab"));
 
         h.State.CurrentDb->Execute(QStringLiteral("DROP TRIGGER refuse"));
         if (byRetry) {
             w.DescriptionRetry->setInterval(10);
             w.DescriptionRetry->start();
-            QTRY_VERIFY(!warningBox->isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !warningBox->isVisible(); }));
         } else {
             type(QStringLiteral("e"));
             EXPECT_FALSE(warningBox->isVisible());
         }
         EXPECT_EQ(ReadSessionIn(*h.State.CurrentDb, session).memo,
                   byRetry ? QStringLiteral("abc d") : QStringLiteral("abc de"));
-        QTRY_COMPARE(w.height(), height);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.height() == height; })) << w.height() << " " << height;
         EXPECT_FALSE(w.DescriptionRetry->isActive());
         EXPECT_TRUE(h.Script.Calls().empty());
     }
