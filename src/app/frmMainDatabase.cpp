@@ -188,9 +188,9 @@ bool frmMain::OpenTheDatabase(const QString& path) {
 // What to do about a damaged database: its backup, made when Horolan last closed it, is a copy
 // of it as it was then, which nothing has touched since.
 QString frmMain::BackupAdvice(const QString& path, const FileProblem& problem) const {
-    const QString backup = CompactionFileNames(path).Backup;
+    const QString backup = BackupOf(path);
     if ((problem.What() != FileProblem::Kind::Damaged && problem.What() != FileProblem::Kind::CutShort) ||
-        backup == path || !QFileInfo(backup).isFile()) {
+        backup.isEmpty() || !QFileInfo(backup).isFile()) {
         return QString();
     }
     return tr("\n\nIts backup %1, made when Horolan last closed it, was left as it was. Copy the backup to "

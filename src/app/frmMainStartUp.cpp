@@ -220,9 +220,9 @@ void frmMain::CompactTheDatabase() {
 
 void frmMain::TellDamagedAtExit() {
     const QString path = state_.CurrentDatabase;
-    const QString backup = CompactionFileNames(path).Backup;
+    const QString backup = BackupOf(path);
     QString text;
-    if (backup != path && QFileInfo(backup).isFile()) {
+    if (!backup.isEmpty() && QFileInfo(backup).isFile()) {
         text =
             tr("The database %1 is damaged, so Horolan did not compact it as it closed and left its backup "
                "%2, made when Horolan last closed it, as it was.\nCopy the backup to a new name ending in "

@@ -87,6 +87,11 @@ CompactionFiles CompactionFileNames(const QString& databasePath) {
     return files;
 }
 
+QString BackupOf(const QString& databasePath) {
+    const CompactionFiles files = CompactionFileNames(FileBehindLinks(databasePath));
+    return files.Backup == files.Database ? QString() : files.Backup;
+}
+
 CompactionResult CompactDatabaseFile(const QString& databasePath, const CompactionFault& fault) {
     // Through a symbolic link, the file it leads to is compacted, and the backup kept beside it:
     // renaming the compacted copy over the link would make the link a plain file and leave the

@@ -11,6 +11,10 @@ struct CompactionFiles {
 };
 CompactionFiles CompactionFileNames(const QString& databasePath);
 
+// The backup the compaction keeps of a database: beside the file its links lead to. Empty when the
+// file's own name is the backup's (a database named "*.bak").
+QString BackupOf(const QString& databasePath);
+
 // The beginning of the scratch file's name; random letters and ".mdb" follow.
 inline const QString kScratchStem = QStringLiteral("vaxor000-");
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
+#include <QDir>
 
 #include <QAction>
 #include <QFile>
@@ -85,27 +87,37 @@ TEST(WholeFile, AFileRefusedForAMissingTableStaysByteForByteAsItWas) {
 }
 
 // A damaged file that was closed cleanly is refused at the start with what to do; its backup is
-// left as it was.
+// left as it was. Opened through a link, the backup named is the one beside the file the link leads to.
 TEST(WholeFile, ADamagedFileIsToldAtTheStartWithItsBackup) {
-    MainWindowHarness h;
-    const QString path = MakeIndexDisagreeing(h.Path(QStringLiteral("work.mdb")));
-    const QString backup = MakeHorolanDatabase(h.Path(QStringLiteral("work.bak")), 5);
-    const QByteArray before = ReadFileBytes(path);
-    const QByteArray kept = ReadFileBytes(backup);
-    h.Remember(path);
-    h.Script.ExpectMsgBox(
-        QStringLiteral("Can't open %1\nThe file is a Horolan database, but it is damaged.\n\nIts backup %2, "
-                       "made when Horolan last closed it, was left as it was. Copy the backup to a new name "
-                       "ending in \".mdb\" and open the copy (File > Open) to go on working; keep the "
-                       "damaged file as it is.")
-            .arg(path, backup),
-        DatabaseError, MsgIcon::Exclamation, MsgButtons::OK);
-    frmMain& w = h.Load();
-    EXPECT_TRUE(h.Script.Finished());
-    EXPECT_FALSE(h.State.DatabaseOpen);
-    w.close();
-    EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_EQ(ReadFileBytes(backup), kept);
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "the file itself");
+        MainWindowHarness h;
+        const QString folder = throughLink ? h.Path(QStringLiteral("real/")) : h.Path(QString());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = MakeIndexDisagreeing(folder + QStringLiteral("/work.mdb"));
+        const QString backup = MakeHorolanDatabase(folder + QStringLiteral("/work.bak"), 5);
+        const QString path = throughLink ? h.Path(QStringLiteral("work.mdb")) : file;
+        if (throughLink) {
+            ASSERT_TRUE(QFile::link(file, path));
+        }
+        const QByteArray before = ReadFileBytes(file);
+        const QByteArray kept = ReadFileBytes(backup);
+        h.Remember(path);
+        h.Script.ExpectMsgBox(
+            QStringLiteral(
+                "Can't open %1\nThe file is a Horolan database, but it is damaged.\n\nIts backup %2, "
+                "made when Horolan last closed it, was left as it was. Copy the backup to a new name "
+                "ending in \".mdb\" and open the copy (File > Open) to go on working; keep the "
+                "damaged file as it is.")
+                .arg(path, QFileInfo(backup).canonicalFilePath()),
+            DatabaseError, MsgIcon::Exclamation, MsgButtons::OK);
+        frmMain& w = h.Load();
+        EXPECT_TRUE(h.Script.Finished());
+        EXPECT_FALSE(h.State.DatabaseOpen);
+        w.close();
+        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_EQ(ReadFileBytes(backup), kept);
+    }
 }
 
 // Damage met at the exit: no compaction, the backup left as it was, and a message that says what
