@@ -313,7 +313,8 @@ void frmMain::ConnectHandlers() {
 }
 
 void frmMain::ShowLogInCaption(bool pressed) {
-    comLogIn->setText(pressed ? tr("Log Out") : tr("Log In"));
+    // Alt+L presses the toggle in either state.
+    comLogIn->setText(pressed ? tr("&Log Out") : tr("&Log In"));
     comLogIn->setToolTip(pressed ? tr("Log out of the session") : tr("Log in to a new session"));
 }
 
