@@ -273,6 +273,10 @@ void frmMain::BuildControls() {
     Timer1->setInterval(1000);
     Timer1->setTimerType(Qt::PreciseTimer);
 
+    // The labels name the boxes below them for a screen reader.
+    Label6->setBuddy(ProjectList);
+    Label3->setBuddy(SessionDescription);
+
     // Tab order from top to bottom, as the controls stand.
     setTabOrder(ProjectList, SessionDescription);
     setTabOrder(SessionDescription, comLogIn);

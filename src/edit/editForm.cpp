@@ -19,9 +19,11 @@
 #include "db/NameRules.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
+#include "kit/AccessibleWindow.h"
 #include "kit/AppState.h"
 #include "kit/MainWindowRoutines.h"
 #include "kit/PickList.h"
+#include "kit/ReadOnlyBox.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ editForm::editForm(const WindowContext& context, QWidget* parent)
       standIn_([this](bool visible) { context_.Main.SetMainWindowVisible(visible); }) {
     setObjectName(QStringLiteral("editForm"));
     setWindowTitle(QStringLiteral("Horolan Edit"));
+    ExposeAsDialog(*this);
     // Closing this window returns to the main window; it never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     QPalette colours = palette();
@@ -117,12 +120,13 @@ void editForm::BuildControls() {
     SessionProjectList = new QComboBox(this);
     SessionProjectList->setObjectName(QStringLiteral("SessionProjectList"));
     MakePickList(*SessionProjectList);
-    DateOn = new QLineEdit(this);
+    DateOn = new ReadOnlyBox(this);
     DateOn->setObjectName(QStringLiteral("DateOn"));
     DateOn->setReadOnly(true);
-    DateOff = new QLineEdit(this);
+    DateOff = new ReadOnlyBox(this);
     DateOff->setObjectName(QStringLiteral("DateOff"));
     DateOff->setReadOnly(true);
+    DateOff->setAccessibleName(tr("Date Off"));
     Description = new QPlainTextEdit(this);
     Description->setObjectName(QStringLiteral("Description"));
     Description->setReadOnly(true);
@@ -135,7 +139,7 @@ void editForm::BuildControls() {
     ETimeLbl = LabelBox(this, "ETimeLbl", Qt::AlignHCenter);
     ETimeLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // its place runs under the box below it
     ETimeLbl->setText(QStringLiteral("Elapsed Time"));
-    ETime = new QLineEdit(this);
+    ETime = new ReadOnlyBox(this);
     ETime->setObjectName(QStringLiteral("ETime"));
     ETime->setReadOnly(true);
     ETime->setAlignment(Qt::AlignCenter);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 
 #include "core/DateAdd.h"
 #include "core/DateFormat.h"
@@ -24,6 +25,7 @@
 #include "edit/SpinButton.h"
 #include "kit/AppState.h"
 #include "kit/PickList.h"
+#include "kit/ReadOnlyBox.h"
 
 namespace {
 
@@ -38,9 +40,8 @@ QLabel* Caption(QWidget* parent, const QString& text, const char* name) {
 }
 
 QLineEdit* TimeBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
+    auto* box = new ReadOnlyBox(parent);
     box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
     return box;
 }
 
@@ -103,6 +104,17 @@ void frmEditSessionData::BuildControls() {
     UnitLbl->setBuddy(LogOnUnit);
     LogOffLbl->setBuddy(LogOff);
     EtimeLbl->setBuddy(Etime);
+    // The heading names the log-on unit; the log-off unit has a label of its own that only a screen
+    // reader meets.
+    auto* offUnitLbl = Caption(this, tr("Log Off adjustment unit"), "LogOffUnitLbl");
+    offUnitLbl->setBuddy(LogOffUnit);
+    offUnitLbl->hide();
+    const std::pair<SpinButton*, QString> spins[] = {{LogOnAdjust, tr("Log On")},
+                                                     {LogOffAdjust, tr("Log Off")}};
+    for (const auto& [spin, time] : spins) {
+        spin->UpButton->setAccessibleName(tr("%1 one unit later").arg(time));
+        spin->DownButton->setAccessibleName(tr("%1 one unit earlier").arg(time));
+    }
     DescriptionLbl->setBuddy(Description);
     // The time boxes take no typing; Up and Down step them by their unit, as the arrows beside do.
     for (QLineEdit* time : {LogOn, LogOff}) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "kit/AccessibleWindow.h"
 #include "kit/Resources.h"
 
 namespace {
@@ -42,6 +43,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     InitResources();
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Horolan Help"));
+    ExposeAsDialog(*this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/horolan.svg")));
     // Closing the main window ends the program even while the help is open.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include "AccessibleTree.h"
+#include "ScriptedDialogs.h"
+#include "help/HelpWindow.h"
+#include "help/InfoForm.h"
+#include "help/PictureBox.h"
+#include "help/frmSplash.h"
+#include "kit/AppState.h"
+
+// The About box, the information window and the help window are announced as windows, and every
+// control in them has a name a screen reader says.
+TEST(AccessibleNames, AboutInformationAndHelp) {
+    AppState state;
+    state.SplashMode = true;
+    ScriptedDialogs script;
+    frmSplash about(state, script, nullptr);
+    about.show();
+    ExpectEveryControlNamed(&about, "about box");
+    const QColor panel = about.Panel->palette().color(QPalette::Window);
+    for (const QLabel* text : {about.Label2, about.Label3, about.Label8}) {
+        EXPECT_GE(ContrastRatio(text->palette().color(QPalette::WindowText), panel), 4.5)
+            << text->objectName().toStdString();
+    }
+    InfoForm info;
+    info.show();
+    ExpectEveryControlNamed(&info, "information window");
+    // The painted text is read as the window's description, the picture's lines one by one.
+    const QStringList lines = info.InfoData->accessibleDescription().split(u'\n');
+    ASSERT_EQ(static_cast<std::size_t>(lines.size()), info.InfoData->Printed().size());
+    EXPECT_EQ(lines.front(), info.InfoData->Printed().front().Text);
+    EXPECT_EQ(info.accessibleDescription(), info.InfoData->accessibleDescription());
+    HelpWindow help;
+    help.ShowContents(QCoreApplication::applicationDirPath(), QStringLiteral("horolan.hlp"));
+    help.show();
+    ExpectEveryControlNamed(&help, "help window");
+}
