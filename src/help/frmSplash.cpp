@@ -96,6 +96,12 @@ void frmSplash::BuildControls() {
     Info = new QPushButton(QStringLiteral("Information"), Panel);
     Info->setObjectName(QStringLiteral("Info"));
     Info->setWhatsThis(tr("Shows information about the program and the computer it runs on."));
+    // The focus outline is drawn in the highlight colour: on the dark panel it is a light yellow.
+    for (QPushButton* button : {Leave, Info}) {
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::Highlight, QColor(0xFF, 0xD8, 0x40));
+        button->setPalette(colours);
+    }
     connect(Leave, &QPushButton::clicked, this, &frmSplash::Leave_Click);
     connect(Info, &QPushButton::clicked, this, &frmSplash::Info_Click);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "AccessibleTree.h"
@@ -16,6 +17,9 @@ TEST(AccessibleNames, EveryTabOfTheEditWindow) {
         h.ChooseTab(tab);
         ExpectEveryControlNamed(&w, tabs[tab - 1]);
     }
+    // The read-only description shows the keyboard's cursor, and Tab leaves it.
+    EXPECT_TRUE(w.Description->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+    EXPECT_TRUE(w.Description->tabChangesFocus());
 }
 
 TEST(AccessibleNames, TheSessionEditor) {

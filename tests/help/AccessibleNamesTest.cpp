@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 
 #include "AccessibleTree.h"
 #include "ScriptedDialogs.h"
@@ -21,6 +22,10 @@ TEST(AccessibleNames, AboutInformationAndHelp) {
     about.show();
     ExpectEveryControlNamed(&about, "about box");
     const QColor panel = about.Panel->palette().color(QPalette::Window);
+    // The buttons' focus outline stands out from the panel (3:1 for what is not text).
+    for (const QPushButton* button : {about.Leave, about.Info}) {
+        EXPECT_GE(ContrastRatio(button->palette().color(QPalette::Highlight).darker(125), panel), 3.0);
+    }
     for (const QLabel* text : {about.Label2, about.Label3, about.Label8}) {
         EXPECT_GE(ContrastRatio(text->palette().color(QPalette::WindowText), panel), 4.5)
             << text->objectName().toStdString();
