@@ -6,6 +6,7 @@ page setup changed and closed by Escape on Close; exported; Exit. The files hold
 
 import datetime
 import os
+import time
 
 from desktop import Desktop, Program, check, main, query, step
 
@@ -44,9 +45,12 @@ def journey(args):
             desktop.type(client)
             desktop.key("Return")
             program.wait_active(r"^Horolan Edit$")
-        desktop.key("alt+Home", "alt+Next")  # No Client, then the first one added
-        # From Add Record back past the navigator's four buttons into the name box, its text selected.
-        desktop.key(*["shift+Tab"] * 5)
+        # A window's keys answer once the toolkit has made it the active window again, a moment after
+        # the window manager gave it the keyboard.
+        time.sleep(0.5)
+        desktop.key("alt+Home")  # No Client
+        desktop.key("alt+Next")  # the first one added
+        desktop.key("ctrl+a")  # the name box kept the keyboard
         desktop.type(RENAMED)
         desktop.key("Return")
         program.wait_active(r"^Data Update$")
@@ -77,8 +81,9 @@ def journey(args):
         program.wait_active(r"^Horolan Edit$")
         desktop.key("alt+s", "alt+e")
         program.wait_active(r"^Horolan Session Edit$")
-        desktop.key("alt+n", "Up", "Up", "Up")  # Log On, by minutes
-        desktop.key("alt+f", "Tab", "Down", "shift+Tab", "Up", "Up")  # Log Off, its unit one on: hours
+        # Log Off first, as log on may not pass it: its unit one on (hours), two up; then Log On by minutes.
+        desktop.key("alt+f", "Tab", "Down", "shift+Tab", "Up", "Up")
+        desktop.key("alt+n", "Up", "Up", "Up")
         desktop.key("alt+a")
         program.wait_active(r"^Horolan Edit$")
         desktop.key("alt+x")
