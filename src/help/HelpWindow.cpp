@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "kit/AccessibleWindow.h"
+#include "help/HelpLinks.h"
 #include "kit/Resources.h"
 
 namespace {
@@ -43,7 +43,6 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     InitResources();
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Horolan Help"));
-    ExposeAsDialog(*this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/horolan.svg")));
     // Closing the main window ends the program even while the help is open.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -55,6 +54,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     HelpText->setObjectName(QStringLiteral("HelpText"));
     HelpText->setOpenExternalLinks(false);
     HelpText->setOpenLinks(true);
+    ExposeHelpLinks(*this, *HelpText);
 
     HelpContents->setWhatsThis(tr("Shows the list of the help's topics."));
     HelpBack->setWhatsThis(tr("Goes back to the topic shown before."));

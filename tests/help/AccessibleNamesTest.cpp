@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessibleInterface>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -42,4 +43,23 @@ TEST(AccessibleNames, AboutInformationAndHelp) {
     help.ShowContents(QCoreApplication::applicationDirPath(), QStringLiteral("horolan.hlp"));
     help.show();
     ExpectEveryControlNamed(&help, "help window");
+    // The links of the page are links, named by their text; pressed, one goes to its topic.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&help);
+    QAccessibleInterface* started = nullptr;
+    int links = 0;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        if (child != nullptr && child->role() == QAccessible::Link) {
+            ++links;
+            if (child->text(QAccessible::Name) == QStringLiteral("Getting started")) {
+                started = child;
+            }
+        }
+    }
+    EXPECT_GE(links, 20);
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(window->indexOfChild(started), window->childCount() - links);
+    ASSERT_NE(started->actionInterface(), nullptr);
+    started->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(help.Source().fragment(), QStringLiteral("started"));
 }
