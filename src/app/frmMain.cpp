@@ -275,6 +275,10 @@ void frmMain::BuildControls() {
     Timer1->setInterval(1000);
     Timer1->setTimerType(Qt::PreciseTimer);
 
+    // The labels name the boxes below them for a screen reader.
+    Label6->setBuddy(ProjectList);
+    Label3->setBuddy(SessionDescription);
+
     // Tab order from top to bottom, as the controls stand.
     setTabOrder(ProjectList, SessionDescription);
     setTabOrder(SessionDescription, comLogIn);
@@ -316,7 +320,8 @@ void frmMain::ConnectHandlers() {
 }
 
 void frmMain::ShowLogInCaption(bool pressed) {
-    comLogIn->setText(pressed ? tr("Log Out") : tr("Log In"));
+    // Alt+L presses the toggle in either state.
+    comLogIn->setText(pressed ? tr("&Log Out") : tr("&Log In"));
     comLogIn->setToolTip(pressed ? tr("Log out of the session") : tr("Log in to a new session"));
 }
 

@@ -312,6 +312,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         std::find(notices_.begin(), notices_.end(), watched) != notices_.end()) {
         PlaceNotices();
     }
+    // Read-only, the description still shows a cursor where the keyboard is, and can be read by it.
+    if (watched == SessionDescription && event->type() == QEvent::ReadOnlyChange &&
+        SessionDescription->isReadOnly()) {
+        SessionDescription->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
     if (watched == SessionDescription && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "db/Recordset.h"
@@ -53,19 +54,26 @@ DataControl::DataControl(QWidget* parent) : QFrame(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
-    const auto button = [this](const char* name, const QString& tip) {
+    // Each button is a tab stop with a key of its own, named in its tool tip. The keys are free in
+    // every text box; only the navigator shown answers them, at once and repeating while held.
+    const auto button = [this](const char* name, const QString& tip, QKeyCombination key) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setFocusPolicy(Qt::NoFocus);
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, b, &QToolButton::click);
+        const QString keyText = shortcut->key().toString(QKeySequence::NativeText);
+        b->setToolTip(tr("%1 (%2)").arg(tip, keyText));
+        b->setAccessibleName(tip);
+        b->setAccessibleDescription(keyText);
+        b->setFocusPolicy(Qt::StrongFocus);
         b->setAutoRaise(false);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         return b;
     };
-    FirstButton = button("FirstButton", tr("First record"));
-    PreviousButton = button("PreviousButton", tr("Previous record"));
-    NextButton = button("NextButton", tr("Next record"));
-    LastButton = button("LastButton", tr("Last record"));
+    FirstButton = button("FirstButton", tr("First record"), Qt::AltModifier | Qt::Key_Home);
+    PreviousButton = button("PreviousButton", tr("Previous record"), Qt::AltModifier | Qt::Key_PageUp);
+    NextButton = button("NextButton", tr("Next record"), Qt::AltModifier | Qt::Key_PageDown);
+    LastButton = button("LastButton", tr("Last record"), Qt::AltModifier | Qt::Key_End);
     CaptionLabel = new QLabel(this);
     CaptionLabel->setObjectName(QStringLiteral("CaptionLabel"));
     CaptionLabel->setIndent(4);

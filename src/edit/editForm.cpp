@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include "core/DateFormat.h"
 #include "db/Catalogue.h"
@@ -18,9 +19,11 @@
 #include "db/NameRules.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
+#include "kit/AccessibleWindow.h"
 #include "kit/AppState.h"
 #include "kit/MainWindowRoutines.h"
 #include "kit/PickList.h"
+#include "kit/ReadOnlyBox.h"
 
 namespace {
 
@@ -54,6 +57,7 @@ editForm::editForm(const WindowContext& context, QWidget* parent)
       standIn_([this](bool visible) { context_.Main.SetMainWindowVisible(visible); }) {
     setObjectName(QStringLiteral("editForm"));
     setWindowTitle(QStringLiteral("Horolan Edit"));
+    ExposeAsDialog(*this);
     // Closing this window returns to the main window; it never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     QPalette colours = palette();
@@ -116,25 +120,30 @@ void editForm::BuildControls() {
     SessionProjectList = new QComboBox(this);
     SessionProjectList->setObjectName(QStringLiteral("SessionProjectList"));
     MakePickList(*SessionProjectList);
-    DateOn = new QLineEdit(this);
+    DateOn = new ReadOnlyBox(this);
     DateOn->setObjectName(QStringLiteral("DateOn"));
     DateOn->setReadOnly(true);
-    DateOff = new QLineEdit(this);
+    DateOff = new ReadOnlyBox(this);
     DateOff->setObjectName(QStringLiteral("DateOff"));
     DateOff->setReadOnly(true);
+    DateOff->setAccessibleName(tr("Date Off"));
     Description = new QPlainTextEdit(this);
     Description->setObjectName(QStringLiteral("Description"));
     Description->setReadOnly(true);
     Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Read by the keyboard: a cursor shows where the focus is, and Tab moves on.
+    Description->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Description->setTabChangesFocus(true);
     DataSession = new DataControl(this);
     DataSession->setObjectName(QStringLiteral("DataSession"));
     ETimeLbl = LabelBox(this, "ETimeLbl", Qt::AlignHCenter);
     ETimeLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // its place runs under the box below it
     ETimeLbl->setText(QStringLiteral("Elapsed Time"));
-    ETime = new QLineEdit(this);
+    ETime = new ReadOnlyBox(this);
     ETime->setObjectName(QStringLiteral("ETime"));
     ETime->setReadOnly(true);
     ETime->setAlignment(Qt::AlignCenter);
+    ETimeLbl->setBuddy(ETime);
 
     for (int i = 0; i < 2; ++i) {
         DeleteCurrentRecord[static_cast<std::size_t>(i)] =
@@ -144,7 +153,9 @@ void editForm::BuildControls() {
     }
     sscomDelete = Button(this, QStringLiteral("sscomDelete"), QStringLiteral("&Delete Record"));
     sscomEdit = Button(this, QStringLiteral("sscomEdit"), QStringLiteral("&Edit Record"));
-    const QString exitCaptions[] = {QStringLiteral("E&xit Editing"), QStringLiteral("Exit Editing"),
+    // Every tab's Exit Editing answers Alt+X; without its key the project tab's would let Alt+X type an
+    // "x" into the title box.
+    const QString exitCaptions[] = {QStringLiteral("E&xit Editing"), QStringLiteral("E&xit Editing"),
                                     QStringLiteral("E&xit Editing")};
     for (int i = 0; i < 3; ++i) {
         QPushButton* b = Button(this, QStringLiteral("SSCommand1(%1)").arg(i), exitCaptions[i]);
@@ -310,18 +321,36 @@ void editForm::TabStrip1_Click() {
         std::vector<QWidget*> Shown;
         std::vector<QWidget*> Tabbed;
         const char* Labels[5];
+        QWidget* Buddies[5];  // what each label names, for a screen reader
+    };
+    // The tab order runs through the fields, then the navigator's buttons, then the tab's buttons.
+    const auto navigator = [](DataControl* control) {
+        return std::vector<QWidget*>{control->FirstButton, control->PreviousButton, control->NextButton,
+                                     control->LastButton};
+    };
+    const auto join = [](std::vector<QWidget*> first, const std::vector<QWidget*>& second,
+                         const std::vector<QWidget*>& third) {
+        first.insert(first.end(), second.begin(), second.end());
+        first.insert(first.end(), third.begin(), third.end());
+        return first;
     };
     const TabControls tabs[] = {
         {{ClientEditText, DataClient, AddNewRecord[0], DeleteCurrentRecord[0], SSCommand1[0]},
-         {ClientEditText, AddNewRecord[0], DeleteCurrentRecord[0], SSCommand1[0]},
-         {"", "Client", "", "", ""}},
+         join({ClientEditText}, navigator(DataClient),
+              {AddNewRecord[0], DeleteCurrentRecord[0], SSCommand1[0]}),
+         {"", "Client", "", "", ""},
+         {nullptr, ClientEditText, nullptr, nullptr, nullptr}},
         {{ClientDb1, ProjectEditText, DataProject, AddNewRecord[1], DeleteCurrentRecord[1], SSCommand1[1]},
-         {ClientDb1, ProjectEditText, AddNewRecord[1], DeleteCurrentRecord[1], SSCommand1[1]},
-         {"Client", "Project", "", "", ""}},
+         join({ClientDb1, ProjectEditText}, navigator(DataProject),
+              {AddNewRecord[1], DeleteCurrentRecord[1], SSCommand1[1]}),
+         {"Client", "Project", "", "", ""},
+         {ClientDb1, ProjectEditText, nullptr, nullptr, nullptr}},
         {{SessionProjectList, DateOn, DateOff, Description, DataSession, sscomDelete, sscomEdit,
           SSCommand1[2], ETime, ETimeLbl},
-         {SessionProjectList, sscomDelete, sscomEdit, SSCommand1[2]},
-         {"Project", "Date On", "Description", "", "Off"}},
+         join({SessionProjectList, DateOn, DateOff, ETime, Description}, navigator(DataSession),
+              {sscomDelete, sscomEdit, SSCommand1[2]}),
+         {"Project", "Date On", "Description", "", "Off"},
+         {SessionProjectList, DateOn, Description, nullptr, DateOff}},
     };
     if (tab < 1 || tab > 3) {
         return;
@@ -340,6 +369,7 @@ void editForm::TabStrip1_Click() {
     QLabel* const labels[] = {Text1, Text2, Text3, Text4, Text5};
     for (int i = 0; i < 5; ++i) {
         labels[i]->setText(QString::fromLatin1(chosen.Labels[i]));
+        labels[i]->setBuddy(chosen.Buddies[i]);
     }
     // The keyboard starts in the tab's first control, unless the user is on the tab strip itself.
     if (!TabStrip1->hasFocus()) {

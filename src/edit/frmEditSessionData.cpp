@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 
 #include "core/DateAdd.h"
 #include "core/DateFormat.h"
@@ -24,6 +25,7 @@
 #include "edit/SpinButton.h"
 #include "kit/AppState.h"
 #include "kit/PickList.h"
+#include "kit/ReadOnlyBox.h"
 
 namespace {
 
@@ -38,9 +40,8 @@ QLabel* Caption(QWidget* parent, const QString& text, const char* name) {
 }
 
 QLineEdit* TimeBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
+    auto* box = new ReadOnlyBox(parent);
     box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
     return box;
 }
 
@@ -68,34 +69,62 @@ frmEditSessionData::frmEditSessionData(const WindowContext& context, SessionEdit
 }
 
 void frmEditSessionData::BuildControls() {
-    ProjectLbl = Caption(this, QStringLiteral("Project"), "ProjectLbl");
+    // Each label names its box for a screen reader, and its access key goes to that box.
+    ProjectLbl = Caption(this, QStringLiteral("&Project"), "ProjectLbl");
     Project = new QComboBox(this);
     Project->setObjectName(QStringLiteral("Project"));
     Project->setEditable(true);
     Project->setInsertPolicy(QComboBox::NoInsert);
     MakePickList(*Project);  // what it shows is written by Accept
-    LogOnLbl = Caption(this, QStringLiteral("Log On"), "LogOnLbl");
+    LogOnLbl = Caption(this, QStringLiteral("Log O&n"), "LogOnLbl");
     LogOn = TimeBox(this, "LogOn");
-    UnitLbl = Caption(this, QStringLiteral("Adjustment Unit"), "UnitLbl");
+    UnitLbl = Caption(this, QStringLiteral("Adjustment &Unit"), "UnitLbl");
     LogOnUnit = UnitBox(this, "LogOnUnit");
+    LogOnUnit->setAccessibleName(tr("Log On adjustment unit"));
     LogOnAdjust = new SpinButton(this);
     LogOnAdjust->setObjectName(QStringLiteral("LogOnAdjust"));
-    LogOffLbl = Caption(this, QStringLiteral("Log Off"), "LogOffLbl");
+    LogOffLbl = Caption(this, QStringLiteral("Log O&ff"), "LogOffLbl");
     LogOff = TimeBox(this, "LogOff");
     LogOffUnit = UnitBox(this, "LogOffUnit");
+    LogOffUnit->setAccessibleName(tr("Log Off adjustment unit"));
     LogOffAdjust = new SpinButton(this);
     LogOffAdjust->setObjectName(QStringLiteral("LogOffAdjust"));
     EtimeLbl = Caption(this, QStringLiteral("Elapsed Time"), "EtimeLbl");
     Etime = TimeBox(this, "Etime");
     Etime->setAlignment(Qt::AlignCenter);
-    DescriptionLbl = Caption(this, tr("Description"), "DescriptionLbl");
+    DescriptionLbl = Caption(this, tr("&Description"), "DescriptionLbl");
     Description = new QPlainTextEdit(this);
     Description->setObjectName(QStringLiteral("Description"));
     Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on, as in every other box; a tab character is never typed into the description.
+    Description->setTabChangesFocus(true);
     Description->installEventFilter(this);
-    Accept = new QPushButton(QStringLiteral("Accept Changes"), this);
+    ProjectLbl->setBuddy(Project);
+    LogOnLbl->setBuddy(LogOn);
+    UnitLbl->setBuddy(LogOnUnit);
+    LogOffLbl->setBuddy(LogOff);
+    EtimeLbl->setBuddy(Etime);
+    // The heading names the log-on unit; the log-off unit has a label of its own that only a screen
+    // reader meets.
+    auto* offUnitLbl = Caption(this, tr("Log Off adjustment unit"), "LogOffUnitLbl");
+    offUnitLbl->setBuddy(LogOffUnit);
+    offUnitLbl->hide();
+    const std::pair<SpinButton*, QString> spins[] = {{LogOnAdjust, tr("Log On")},
+                                                     {LogOffAdjust, tr("Log Off")}};
+    for (const auto& [spin, time] : spins) {
+        spin->UpButton->setAccessibleName(tr("%1 one unit later").arg(time));
+        spin->DownButton->setAccessibleName(tr("%1 one unit earlier").arg(time));
+    }
+    DescriptionLbl->setBuddy(Description);
+    // The time boxes take no typing; Up and Down step them by their unit, as the arrows beside do.
+    for (QLineEdit* time : {LogOn, LogOff}) {
+        time->setToolTip(tr("Up and Down move this time by one adjustment unit."));
+        time->setAccessibleDescription(time->toolTip());
+        time->installEventFilter(this);
+    }
+    Accept = new QPushButton(QStringLiteral("&Accept Changes"), this);
     Accept->setObjectName(QStringLiteral("Accept"));
-    Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
     // Enter presses only the button that has the focus, never one the user is not on.
     Accept->setAutoDefault(false);
@@ -304,13 +333,24 @@ void frmEditSessionData::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-// The description takes no line breaks from the keyboard.
+// The description takes no line breaks from the keyboard; Up and Down in a time box step it.
 bool frmEditSessionData::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Description && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            return true;
+    if (event->type() != QEvent::KeyPress) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == Description && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        return true;
+    }
+    const bool up = key->key() == Qt::Key_Up;
+    if ((watched == LogOn || watched == LogOff) && (up || key->key() == Qt::Key_Down) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (watched == LogOn) {
+            LogOnAdjust_Step(up ? 1 : -1);
+        } else {
+            LogOffAdjust_Step(up ? 1 : -1);
         }
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "help/HelpLinks.h"
 #include "kit/Resources.h"
 
 namespace {
@@ -53,6 +54,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     HelpText->setObjectName(QStringLiteral("HelpText"));
     HelpText->setOpenExternalLinks(false);
     HelpText->setOpenLinks(true);
+    ExposeHelpLinks(*this, *HelpText);
 
     HelpContents->setWhatsThis(tr("Shows the list of the help's topics."));
     HelpBack->setWhatsThis(tr("Goes back to the topic shown before."));

@@ -71,6 +71,7 @@ void InfoForm::BuildControls() {
     InfoData = new PictureBox(SSPanel1);
     InfoData->setObjectName(QStringLiteral("InfoData"));
     InfoData->setWhatsThis(tr("The program's name, version, the file it runs from, and its notices."));
+    InfoData->setAccessibleName(tr("About Horolan"));
 
     GetOut = new QPushButton(QStringLiteral("OK"), SSPanel1);
     GetOut->setObjectName(QStringLiteral("GetOut"));
@@ -173,6 +174,8 @@ void InfoForm::Form_Activate() {
     InfoLine = info_.LegalTrademarks;
     AdjustLength(true);
     PrintCentred(margin);
+    // Read out as the window opens.
+    setAccessibleDescription(InfoData->accessibleDescription());
 }
 
 void InfoForm::showEvent(QShowEvent* event) {

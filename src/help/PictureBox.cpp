@@ -36,6 +36,7 @@ void PictureBox::Cls() {
     printed_.clear();
     CurrentX = 0;
     CurrentY = 0;
+    setAccessibleDescription(QString());
     update();
 }
 
@@ -77,6 +78,9 @@ int PictureBox::ScaleHeight() const {
 
 void PictureBox::Print(const QString& text) {
     printed_.push_back(PrintedText{text, CurrentX, CurrentY, font_, colour_});
+    // What is drawn is also a screen reader's text, a line for each line printed.
+    const QString read = accessibleDescription();
+    setAccessibleDescription(read.isEmpty() ? text : read + QLatin1Char('\n') + text);
     CurrentX = 0;
     CurrentY += TextHeight(text);
     update();

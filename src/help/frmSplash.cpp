@@ -14,6 +14,7 @@
 #include "core/Dialogs.h"
 #include "help/InfoForm.h"
 #include "help/VersionInfo.h"
+#include "kit/AccessibleWindow.h"
 #include "kit/AppState.h"
 #include "kit/Resources.h"
 
@@ -49,6 +50,7 @@ frmSplash::frmSplash(AppState& state, Dialogs& dialogs, QWidget* mainWindow, QWi
     InitResources();
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Horolan"));
+    ExposeAsDialog(*this);
     BuildControls();
     Form_Load();
 }
@@ -71,6 +73,7 @@ void frmSplash::BuildControls() {
         QIcon(QStringLiteral(":/icons/splash.svg")).pixmap(QSize(160, 160), devicePixelRatioF()));
     imgSplash->setFixedSize(160, 160);
     imgSplash->setWhatsThis(tr("Horolan's picture: a clock over a log book."));
+    imgSplash->setAccessibleName(tr("Horolan: a clock over a log book"));
 
     Label1 = TextLabel("Label1", QStringLiteral("Horolan"), ArialFont(36, true, false),
                        QColor(0xFF, 0x30, 0x30), Panel);
@@ -80,7 +83,7 @@ void frmSplash::BuildControls() {
     Label3 = TextLabel("Label3", tr("Version %1").arg(QStringLiteral(HOROLAN_VERSION)),
                        ArialFont(8.25, false, true), QColor(0xE8, 0xEC, 0xF0), Panel);
     Label8 = TextLabel("Label8", tr("Your time, kept project by project, on this computer only."),
-                       ArialFont(8.25, true, false), QColor(0xFF, 0x50, 0x50), Panel);
+                       ArialFont(8.25, true, false), QColor(0xFF, 0x60, 0x60), Panel);  // 4.8:1 on the panel
     Label1->setWhatsThis(tr("The name of the program."));
     Label2->setWhatsThis(tr("What the program is for."));
     Label3->setWhatsThis(tr("The version of the program."));
@@ -93,6 +96,12 @@ void frmSplash::BuildControls() {
     Info = new QPushButton(QStringLiteral("Information"), Panel);
     Info->setObjectName(QStringLiteral("Info"));
     Info->setWhatsThis(tr("Shows information about the program and the computer it runs on."));
+    // The focus outline is drawn in the highlight colour: on the dark panel it is a light yellow.
+    for (QPushButton* button : {Leave, Info}) {
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::Highlight, QColor(0xFF, 0xD8, 0x40));
+        button->setPalette(colours);
+    }
     connect(Leave, &QPushButton::clicked, this, &frmSplash::Leave_Click);
     connect(Info, &QPushButton::clicked, this, &frmSplash::Info_Click);
 

@@ -21,6 +21,11 @@ namespace {
 
 const QString Title = QStringLiteral("Horolan Page Setup");
 
+// A box's label as a message names it, without its access key's mark.
+QString Caption(const QLabel* label) {
+    return QString(label->text()).remove(QLatin1Char('&'));
+}
+
 }  // namespace
 
 PageSetup::PageSetup(const WindowContext& context, ReportChoices& choices, Surface& printer, QWidget* parent,
@@ -44,26 +49,28 @@ PageSetup::PageSetup(const WindowContext& context, ReportChoices& choices, Surfa
         made->installEventFilter(this);
         return made;
     };
-    lblTMargin = label("lblTMargin", "Top Margin");
+    // Each label's access key goes to its box, which the label names for a screen reader.
+    lblTMargin = label("lblTMargin", "&Top Margin");
     txtTMargin = box("txtTMargin");
-    lblBMargin = label("lblBMargin", "Bottom Margin");
+    lblBMargin = label("lblBMargin", "&Bottom Margin");
     txtBMargin = box("txtBMargin");
-    lblLMargin = label("lblLMargin", "Left Margin");
+    lblLMargin = label("lblLMargin", "&Left Margin");
     txtLMargin = box("txtLMargin");
-    lblRMargin = label("lblRMargin", "Right Margin");
+    lblRMargin = label("lblRMargin", "&Right Margin");
     txtRMargin = box("txtRMargin");
-    lblCol = label("lblCol", "Time Column");
+    lblCol = label("lblCol", "Time C&olumn");
     txtCol = box("txtCol");
-    lblLines = label("lblLines", "Description Lines");
+    lblLines = label("lblLines", "&Description Lines");
     txtLines = box("txtLines");
 
     UnitsFrame = new QGroupBox(this);
     UnitsFrame->setObjectName(QStringLiteral("UnitsFrame"));
-    Units[0] = new QRadioButton(QStringLiteral("Cm"), this);
+    UnitsFrame->setAccessibleName(tr("Units"));
+    Units[0] = new QRadioButton(QStringLiteral("C&m"), this);
     Units[0]->setObjectName(QStringLiteral("Units(0)"));
-    Units[1] = new QRadioButton(QStringLiteral("Inches"), this);
+    Units[1] = new QRadioButton(QStringLiteral("&Inches"), this);
     Units[1]->setObjectName(QStringLiteral("Units(1)"));
-    SSCommand1 = new QPushButton(QStringLiteral("Close"), this);
+    SSCommand1 = new QPushButton(QStringLiteral("&Close"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
     SSCommand1->setAutoDefault(false);
     installEventFilter(this);
@@ -73,6 +80,7 @@ PageSetup::PageSetup(const WindowContext& context, ReportChoices& choices, Surfa
     PlaceControls();
 
     for (const Box& each : Boxes()) {
+        each.Label->setBuddy(each.Edit);
         connect(each.Edit, &QLineEdit::textChanged, this, [this, each] { BoxChanged(each); });
     }
     connect(Units[0], &QRadioButton::clicked, this, [this] { Units_Click(0); });
@@ -170,7 +178,7 @@ bool PageSetup::ReadBack() {
     const std::array<Box, 6> boxes = Boxes();
     const QString unit = twipsPerUnit_ == V::TwipsPerCm ? tr("cm") : tr("inches");
     const auto linesRefusal = [&](const Box& box, qint32 most) {
-        return tr("%1 must be from 1 to %2.").arg(box.Label->text()).arg(most);
+        return tr("%1 must be from 1 to %2.").arg(Caption(box.Label)).arg(most);
     };
     V::Values values{};
     V::Typed typed{};
@@ -179,7 +187,7 @@ bool PageSetup::ReadBack() {
         const std::optional<qint16> value = Reading(box);
         if (!value && !box.IsLines) {
             Refuse(box, tr("%1 must be from 0 to %2 %3.")
-                            .arg(box.Label->text(), V::LengthText(V::LongestLength, twipsPerUnit_), unit));
+                            .arg(Caption(box.Label), V::LengthText(V::LongestLength, twipsPerUnit_), unit));
             return false;
         }
         // Lines beyond what can be stored are judged with those the page cannot hold.
@@ -192,7 +200,7 @@ bool PageSetup::ReadBack() {
         const V::Range range = unusable->second;
         Refuse(box, box.IsLines ? linesRefusal(box, range.Most)
                                 : tr("%1 must be from %2 to %3 %4.")
-                                      .arg(box.Label->text(), V::LeastText(range.Least, twipsPerUnit_),
+                                      .arg(Caption(box.Label), V::LeastText(range.Least, twipsPerUnit_),
                                            V::MostText(range.Most, twipsPerUnit_), unit));
         return false;
     }
@@ -228,8 +236,17 @@ void PageSetup::showEvent(QShowEvent* event) {
 bool PageSetup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // Enter and Escape are discarded like every other character not in the filter.
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape) {
+        // Escape, Enter or Space on Close closes the window (Alt+C does from anywhere); elsewhere they
+        // are discarded like every other character not in the filter.
+        const bool escape = key->key() == Qt::Key_Escape;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == SSCommand1 && (escape || enter || key->key() == Qt::Key_Space)) {
+            if (!key->isAutoRepeat()) {
+                SSCommand1->click();
+            }
+            return true;
+        }
+        if (escape || enter) {
             return true;
         }
         const QString text = key->text();

@@ -13,6 +13,11 @@ class PreviewPicture : public QWidget {
     explicit PreviewPicture(QWidget* parent = nullptr);
 
     void Show(const DisplayList* list, double zoom);
+    // The page whose sheet stands at this height of the picture (in pixels) is the one a screen
+    // reader reads: its number as the picture's name, its lines as its description.
+    void ReadPageAt(int y);
+    // The texts of one page, a line for each height on the page, left to right within it.
+    QString PageText(qint32 page) const;
     // Pixels per twip of the report at the zoom.
     double PixelsPerTwip() const;
     // Items painted by the latest paint, for measuring.
@@ -27,4 +32,5 @@ class PreviewPicture : public QWidget {
     double zoom_ = 1.0;
     qint64 lastPainted_ = 0;
     int paints_ = 0;
+    qint32 pageRead_ = -1;
 };

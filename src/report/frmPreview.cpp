@@ -324,6 +324,7 @@ void frmPreview::Scrolled() {
                         ? centredTop_
                         : -Pixels(static_cast<double>(VScroll->value()) * std::max<qint16>(1, lineStep_));
     Preview->move(left, top);
+    Preview->ReadPageAt(-top);
 }
 
 void frmPreview::Activate() {

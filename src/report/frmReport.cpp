@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextCharFormat>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "help/HelpCommands.h"
 #include "kit/AppState.h"
 #include "kit/MainWindowRoutines.h"
+#include "kit/ReadOnlyBox.h"
 #include "kit/TwipsLayout.h"
 #include "kit/WaitCursor.h"
 #include "report/ReportChoices.h"
@@ -34,7 +36,9 @@ namespace {
 
 const QString ReportTitle = QStringLiteral("Horolan Report");
 const QString DateErrorTitle = QStringLiteral("Date Error");
-const QColor FocusColour(255, 0, 0);
+// The chosen day's red takes white text at 6.5:1 (pure red gives 4.0:1).
+const QColor FocusColour(0xC0, 0, 0);
+const QColor WeekendColour(0xC0, 0, 0);
 const QColor NoFocusColour(0, 0, 128);
 
 QDate ToDate(DateTime value) {
@@ -156,14 +160,23 @@ void frmReport::BuildControls() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel(QStringLiteral("End Date"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    StartDate = new QLineEdit(this);
+    Calendar->setAccessibleName(tr("Calendar"));
+    listProject->setAccessibleName(tr("Projects"));
+    StartDate = new ReadOnlyBox(this);
     StartDate->setObjectName(QStringLiteral("StartDate"));
     StartDate->setReadOnly(true);
     StartDate->setFocusPolicy(Qt::NoFocus);
-    EndDate = new QLineEdit(this);
+    EndDate = new ReadOnlyBox(this);
     EndDate->setObjectName(QStringLiteral("EndDate"));
     EndDate->setReadOnly(true);
     EndDate->setFocusPolicy(Qt::NoFocus);
+    Label1->setBuddy(StartDate);
+    Label2->setBuddy(EndDate);
+    // Weekends in a red dark enough to read on white (6.5:1; pure red is 4.0:1).
+    QTextCharFormat weekend = Calendar->weekdayTextFormat(Qt::Saturday);
+    weekend.setForeground(WeekendColour);
+    Calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    Calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     ExitReports = new QPushButton(QStringLiteral("E&xit Reports"), this);
     ExitReports->setObjectName(QStringLiteral("ExitReports"));
     ExitReports->setAutoDefault(false);

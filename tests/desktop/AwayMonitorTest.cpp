@@ -342,7 +342,7 @@ TEST(Away, LogOutPressedOnReturnAsksWhenTheSessionEnded) {
         ASSERT_TRUE(d.Question());
         EXPECT_TRUE(d.h.State.IsLogging);
         EXPECT_TRUE(d.h.Main().comLogIn->isChecked());
-        EXPECT_EQ(d.h.Main().comLogIn->text(), QStringLiteral("Log Out"));
+        EXPECT_EQ(d.h.Main().comLogIn->text(), QStringLiteral("&Log Out"));
         EXPECT_TRUE(d.Sessions().front().off.IsNull()) << "written before the answer";
         EXPECT_EQ(d.Buttons(), (QStringList{QStringLiteral("Log &out at ") + Time(10, 42),
                                             QStringLiteral("Log out &now")}));

@@ -137,7 +137,7 @@ TEST(EditWindow, EachTabShowsItsOwnControlsAndLabels) {
         EXPECT_EQ(LabelTexts(w), want.labels) << "tab " << tab;
     }
     EXPECT_EQ(w.SSCommand1[0]->text(), QStringLiteral("E&xit Editing"));
-    EXPECT_EQ(w.SSCommand1[1]->text(), QStringLiteral("Exit Editing"));
+    EXPECT_EQ(w.SSCommand1[1]->text(), QStringLiteral("E&xit Editing"));
     EXPECT_EQ(w.ETimeLbl->text(), QStringLiteral("Elapsed Time"));
     EXPECT_TRUE(w.DateOn->isReadOnly() && w.DateOff->isReadOnly() && w.Description->isReadOnly());
 }
