@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "AccessibleTree.h"
 #include "MainWindowHarness.h"
 #include "QStringPrinter.h"
 #include "TempFolder.h"
@@ -193,6 +194,17 @@ TEST_F(Import, TheTimeZoneChosenMovesTheTimesOfTheFile) {
         EXPECT_EQ(*window.Plan().Sessions[0].On,
                   DateTime::FromParts(here.date().year(), here.date().month(), here.date().day(),
                                       here.time().hour(), here.time().minute(), here.time().second()));
+        window.cmdCancel->click();
+    });
+    Run();
+}
+
+// Every control of the import window has a name a screen reader says, its boxes named by their labels.
+TEST_F(Import, EveryControlOfTheWindowIsNamed) {
+    h_.LoadWith(path_);
+    ImportThrough(File(kToggl), [](frmImport& window) {
+        window.show();
+        ExpectEveryControlNamed(&window, "import window");
         window.cmdCancel->click();
     });
     Run();
