@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "db/DatabaseSnapshot.h"
+#include "db/HamsterDatabase.h"
 #include "db/OtherDatabase.h"
 #include "db/Schema.h"
 #include "exchange/ImportReader.h"
@@ -51,6 +52,62 @@ ReadOutcome ReadHorolan(const QString& path, const ImportOptions& options) {
     return outcome;
 }
 
+// A time of Hamster's, as its database keeps it: "YYYY-MM-DD HH:MM:SS", perhaps with a fraction of
+// a second, or without the seconds.
+std::optional<DateTime> HamsterTime(const QString& text) {
+    QString t = text.trimmed();
+    if (t.size() == 16) {
+        t += QStringLiteral(":00");
+    } else if (t.size() > 20 && t[19] == u'.') {
+        t.truncate(19);
+    }
+    return DateTime::FromIso(t);
+}
+
+// Hamster's facts as records: the category is the client, the activity the project; the tags
+// describe a fact without a description, as in Hamster's own export. The times are the wall clock
+// of the file's zone.
+ReadOutcome ReadHamster(const QString& path, const ImportOptions& options, bool forced) {
+    const HamsterDatabase hamster = ReadHamsterDatabase(path);
+    if (!hamster.IsHamsters && !hamster.Refused) {
+        return Refused(ImportFormat::HamsterDatabase,
+                       forced ? ImportText::tr("The file is a database without Hamster's tables (facts, "
+                                               "activities, categories).")
+                              : ImportText::tr("The file is a database of another program: none of the kinds "
+                                               "this program imports (another Horolan database, Hamster's "
+                                               "hamster.db)."));
+    }
+    if (hamster.Refused) {
+        return Refused(ImportFormat::HamsterDatabase, *hamster.Refused);
+    }
+    ReadOutcome outcome;
+    outcome.Format = ImportFormat::HamsterDatabase;
+    ZoneClock clock(options.FileZone, options.LogZone);
+    for (const HamsterFact& fact : hamster.Facts) {
+        ImportRecord record;
+        record.Line = static_cast<int>(fact.Id);
+        record.Client = fact.Category;
+        record.Project = fact.Activity;
+        record.Description = fact.Description.isEmpty() ? fact.Tags : fact.Description;
+        for (const auto& [text, time] :
+             {std::pair{&fact.Start, &record.On}, std::pair{&fact.End, &record.Off}}) {
+            if (text->trimmed().isEmpty()) {
+                continue;
+            }
+            const std::optional<DateTime> wall = HamsterTime(*text);
+            if (!wall) {
+                return Refused(
+                    ImportFormat::HamsterDatabase,
+                    ImportText::tr("Fact %1 holds a time in an unknown form: %2").arg(fact.Id).arg(*text));
+            }
+            *time = clock.FromFileWall(*wall);
+        }
+        record.Running = record.On && !record.Off;
+        outcome.Records.push_back(std::move(record));
+    }
+    return outcome;
+}
+
 bool IsHorolanId(qint32 id) {
     return id == kHorolanApplicationId || id == kHorolanBackupApplicationId;
 }
@@ -73,9 +130,11 @@ ReadOutcome ReadImportPath(const QString& path, const ImportOptions& options,
         if (format == ImportFormat::HorolanDatabase || (!format && IsHorolanId(id))) {
             return ReadHorolan(path, options);
         }
-        return Refused(format.value_or(ImportFormat::HorolanDatabase),
-                       ImportText::tr("The file is a database of another program: none of the kinds this "
-                                      "program imports (another Horolan database, Hamster's hamster.db)."));
+        if (!format || format == ImportFormat::HamsterDatabase) {
+            return ReadHamster(path, options, format.has_value());
+        }
+        return Refused(*format,
+                       ImportText::tr("The file is a database, not a %1 file.").arg(FormatName(*format)));
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
