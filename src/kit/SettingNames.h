@@ -26,6 +26,8 @@ inline const QString Session = QStringLiteral("Session");
 // Minutes without keyboard or mouse input, while a session is logging, after which Horolan asks
 // about the time away on the user's return; 0 asks nothing.
 inline const QString AwayMinutes = QStringLiteral("Away Minutes");
+// The folder a sync tool keeps, where Horolan writes the safe copy of the database; empty for none.
+inline const QString SafeCopyFolder = QStringLiteral("Safe Copy Folder");
 
 constexpr qint16 DefaultFontSize = 10;
 inline const QString DefaultFontName = QStringLiteral("Arial");
