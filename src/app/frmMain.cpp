@@ -11,11 +11,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
 
+#include "app/SafeCopyKeeper.h"
 #include "help/frmSplash.h"
 #include "kit/AppState.h"
 #include "kit/PanelLabel.h"
@@ -88,6 +90,8 @@ frmMain::frmMain(AppState& state, SettingsStore& settings, Dialogs& dialogs, Clo
     ConnectHandlers();
     DescribeControls();
     PlaceControls();
+    // The copy for a synced folder, named by this computer; found again at exit.
+    new SafeCopyKeeper(state_, settings_, dialogs_, QSysInfo::machineHostName(), this);
 }
 
 frmMain::~frmMain() = default;

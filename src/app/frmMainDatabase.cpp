@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "app/UnsafePlaceWarning.h"
 #include "app/frmMain.h"
 #include "core/DirectionalText.h"
 #include "core/NumberFormat.h"
@@ -182,6 +183,7 @@ bool frmMain::OpenTheDatabase(const QString& path) {
                             .arg(path, notes.LogSetAsideAs),
                         QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
     }
+    UnsafePlaceWarning::Tell(path, settings_, dialogs_);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/SafeCopyKeeper.h"
 #include "app/frmMain.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
@@ -140,6 +141,10 @@ void frmMain::Form_Unload() {
     SaveUnsavedDescription();
     if (state_.DatabaseOpen) {
         damageSeen_ = state_.CurrentDb && state_.CurrentDb->SharedConnection()->DamageSeen();
+        // The last safe copy, read from the file while it is open; never one of a damaged file.
+        if (auto* safeCopy = findChild<SafeCopyKeeper*>(); safeCopy && !damageSeen_) {
+            safeCopy->WriteNow();
+        }
         state_.CloseDatabase();
         CompactTheDatabase();
     }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -185,4 +186,12 @@ qint64 FreeBytes(const QString& path) {
         return -1;
     }
     return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
+}
+
+std::optional<qint64> FileSystemType(const QString& path) {
+    struct statfs disk {};
+    if (::statfs(QFile::encodeName(path).constData(), &disk) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<qint64>(static_cast<std::make_unsigned_t<decltype(disk.f_type)>>(disk.f_type));
 }

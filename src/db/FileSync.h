@@ -69,5 +69,8 @@ bool MayWrite(const QString& path);
 bool MayEnter(const QString& folder);
 // Whether the disk that holds `path` (a file or folder that exists) can only be read.
 bool OnReadOnlyDisk(const QString& path);
+// The type of the file system that holds `path` (statfs's f_type: 0x6969 for NFS, ...); nothing when
+// it cannot be told.
+std::optional<qint64> FileSystemType(const QString& path);
 // Bytes the running user may still write on the disk that holds `path`; -1 when unknown.
 qint64 FreeBytes(const QString& path);

@@ -1,6 +1,7 @@
 #include "desktop/frmOptions.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,24 @@ frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, Q
                        "and mouse have been idle, so Horolan cannot notice time away."),
         this);
     lblIdleSource->setWordWrap(true);
+    lblSafeCopy = NamedLabel("lblSafeCopy", tr("&Folder for the safe copy:"), this);
+    txtSafeCopyFolder = new QLineEdit(this);
+    txtSafeCopyFolder->setObjectName(QStringLiteral("txtSafeCopyFolder"));
+    txtSafeCopyFolder->setAccessibleName(tr("Folder for the safe copy"));
+    lblSafeCopy->setBuddy(txtSafeCopyFolder);
+    lblSafeCopyNote = NamedLabel(
+        "lblSafeCopyNote",
+        tr("To keep one log on two computers, name a folder that Syncthing, Nextcloud or Dropbox keeps. "
+           "Horolan writes a whole copy of the database there at exit and after every 30 minutes of "
+           "logging, named after this computer; the other computer merges it with File > Import. Never "
+           "keep the database itself in such a folder. Empty writes no copy."),
+        this);
+    lblSafeCopyNote->setWordWrap(true);
+    shownFolder_ = settings_.Read(S::Operation, S::SafeCopyFolder, QString());
+    txtSafeCopyFolder->setText(QDir::toNativeSeparators(shownFolder_));
+    txtSafeCopyFolder->setWhatsThis(
+        tr("The folder where Horolan writes a safe copy of the database for the other computer; empty "
+           "writes none."));
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     Buttons->setObjectName(QStringLiteral("Buttons"));
 
@@ -93,12 +112,16 @@ frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, Q
     grid->addWidget(lblMinutes, 0, 2);
     grid->addWidget(lblAwayNote, 1, 0, 1, 3);
     grid->addWidget(lblIdleSource, 2, 0, 1, 3);
-    grid->addWidget(Buttons, 3, 0, 1, 3);
+    grid->addWidget(lblSafeCopy, 3, 0);
+    grid->addWidget(txtSafeCopyFolder, 3, 1, 1, 2);
+    grid->addWidget(lblSafeCopyNote, 4, 0, 1, 3);
+    grid->addWidget(Buttons, 5, 0, 1, 3);
     // Wrapped notes as wide as the row above them, not as narrow as their words allow.
     const int width = lblAway->sizeHint().width() + txtAwayMinutes->sizeHint().width() +
                       lblMinutes->sizeHint().width() + 2 * grid->horizontalSpacing();
     lblAwayNote->setMinimumWidth(width);
     lblIdleSource->setMinimumWidth(width);
+    lblSafeCopyNote->setMinimumWidth(width);
 
     connect(Buttons, &QDialogButtonBox::accepted, this, &frmOptions::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &frmOptions::reject);
@@ -107,6 +130,10 @@ frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, Q
 void frmOptions::accept() {
     if (txtAwayMinutes->isEnabled() && txtAwayMinutes->value() != shownMinutes_) {
         settings_.WriteNumber(S::Operation, S::AwayMinutes, txtAwayMinutes->value());
+    }
+    const QString folder = QDir::fromNativeSeparators(txtSafeCopyFolder->text().trimmed());
+    if (folder != shownFolder_) {
+        settings_.Write(S::Operation, S::SafeCopyFolder, folder);
     }
     QDialog::accept();
 }

@@ -4,12 +4,14 @@
 
 class QDialogButtonBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 class SettingsStore;
 
 // Edit > Options: how many minutes without keyboard or mouse input, while a session is logging,
 // count as time away (0 asks nothing). Where the desktop does not tell the idle time, the setting is
-// shown as unavailable and cannot be changed.
+// shown as unavailable and cannot be changed. Below, the folder (kept by a sync tool) where Horolan
+// writes its safe copy of the database; empty for none.
 class frmOptions final : public QDialog {
     Q_OBJECT
 
@@ -22,13 +24,17 @@ class frmOptions final : public QDialog {
     QLabel* lblMinutes;
     QLabel* lblAwayNote;
     QLabel* lblIdleSource;
+    QLabel* lblSafeCopy;
+    QLineEdit* txtSafeCopyFolder;
+    QLabel* lblSafeCopyNote;
     QDialogButtonBox* Buttons;
 
   public slots:
-    // OK: the setting is written when it was changed.
+    // OK: each setting is written when it was changed.
     void accept() override;
 
   private:
     SettingsStore& settings_;
     int shownMinutes_ = 0;
+    QString shownFolder_;
 };

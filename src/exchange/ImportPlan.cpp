@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/NameRules.h"
 #include "db/Schema.h"
+#include "db/SessionEnding.h"
 #include "db/SessionLog.h"
 
 namespace {
@@ -132,9 +133,14 @@ void Planner::Add(const ImportRecord& record) {
             session.Reason =
                 ImportText::tr("The entry on line %1 starts in the same second.").arg(taken->second.line);
         }
-    } else if (const auto stored = SessionLog::StoredAt(db_, *record.On)) {
+    } else if (const auto stored = SessionEndingAt(db_, *record.On)) {
         if (project.number != 0 && stored->ProjectNo == project.number) {
             session.State = ImportPlan::Fate::Present;
+            if (stored->Off &&
+                (*stored->Off != *record.Off || SessionLog::KeptDescription(stored->Description) !=
+                                                    SessionLog::KeptDescription(record.Description))) {
+                session.Differs = ImportPlan::Session::Difference{*stored->Off, stored->Description, false};
+            }
         } else {
             session.State = ImportPlan::Fate::Refused;
             session.Reason = ImportText::tr("A session of the database already starts in that second (%1).")
@@ -151,6 +157,11 @@ void Planner::Add(const ImportRecord& record) {
 int ImportPlan::SessionsWith(Fate fate) const {
     return static_cast<int>(std::count_if(Sessions.cbegin(), Sessions.cend(),
                                           [fate](const Session& s) { return s.State == fate; }));
+}
+
+int ImportPlan::Differences() const {
+    return static_cast<int>(std::count_if(Sessions.cbegin(), Sessions.cend(),
+                                          [](const Session& s) { return s.Differs.has_value(); }));
 }
 
 ImportPlan PlanImport(Database& db, const std::vector<ImportRecord>& records) {
@@ -199,6 +210,18 @@ ImportDone ApplyImport(Database& db, const ImportPlan& plan) {
         }
         SessionLog::AddFinished(db, *project, *session.On, *session.Off, session.Description);
         ++done.Sessions;
+    }
+    for (const ImportPlan::Session& session : plan.Sessions) {
+        if (!session.Differs || !session.Differs->TakeImported || !session.On || !session.Off) {
+            continue;
+        }
+        // Found again by its log-on: the session the plan compared, if it is still there as it was.
+        const auto stored = SessionEndingAt(db, *session.On);
+        const auto projectNo = Catalogue::ProjectNumber(db, session.Project);
+        if (stored && projectNo && stored->ProjectNo == *projectNo &&
+            ChangeSessionEnding(db, stored->SessionNo, *session.Off, session.Description)) {
+            ++done.Changed;
+        }
     }
     change.Commit();
     return done;

@@ -35,6 +35,17 @@ struct ImportPlan {
         QString Description;
         Fate State = Fate::New;
         QString Reason;  // why it is refused
+
+        // A session the database holds too (same project, same log-on second) that ends otherwise
+        // there: another log-off or another description. A merge of two computers' files lists
+        // them. The database's own values, and whose stand: the database's, unless TakeImported
+        // is set before the plan is applied. A session logging in the database is never one.
+        struct Difference {
+            DateTime Off;
+            QString Description;
+            bool TakeImported = false;
+        };
+        std::optional<Difference> Differs;  // only with Fate::Present
     };
 
     std::vector<Client> Clients;
@@ -42,6 +53,8 @@ struct ImportPlan {
     std::vector<Session> Sessions;
 
     int SessionsWith(Fate fate) const;
+    // The sessions present with another ending (Session::Differs).
+    int Differences() const;
 };
 
 // The plan for importing `records` into the open database. Reads the database; writes nothing.
@@ -52,10 +65,12 @@ struct ImportDone {
     int Clients = 0;
     int Projects = 0;
     int Sessions = 0;
+    int Changed = 0;  // sessions of the database given the file's ending, as chosen
 };
 
 // Writes the plan's new clients, projects and sessions in one transaction: all of them, or, when the
 // store refuses one, none (StoreError is raised and the file stays exactly as it was). New projects go
 // under their client, projects without one under "No Client"; sessions without a project under "No
-// Project Allocated".
+// Project Allocated". A difference whose file's values were chosen gives the database's session the
+// file's log-off and description; nothing else of the database is changed or deleted.
 ImportDone ApplyImport(Database& db, const ImportPlan& plan);

@@ -21,6 +21,10 @@ QString FormatName(ImportFormat format) {
             return ImportText::tr("Watson frames");
         case ImportFormat::WatsonState:
             return ImportText::tr("Watson state");
+        case ImportFormat::HorolanDatabase:
+            return ImportText::tr("Horolan database");
+        case ImportFormat::HamsterDatabase:
+            return ImportText::tr("Hamster database");
     }
     return QString();
 }

@@ -28,7 +28,19 @@ struct ImportRecord {
 };
 
 // The files the readers recognise, by their content.
-enum class ImportFormat { Timewarrior, Toggl, Clockify, Kimai, Hamster, WatsonFrames, WatsonState };
+// The database files (another Horolan database, Hamster's hamster.db) are read from their path
+// (exchange/DatabaseImport.h).
+enum class ImportFormat {
+    Timewarrior,
+    Toggl,
+    Clockify,
+    Kimai,
+    Hamster,
+    WatsonFrames,
+    WatsonState,
+    HorolanDatabase,
+    HamsterDatabase
+};
 QString FormatName(ImportFormat format);
 
 // What the person importing chooses.

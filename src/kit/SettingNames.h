@@ -26,6 +26,11 @@ inline const QString Session = QStringLiteral("Session");
 // Minutes without keyboard or mouse input, while a session is logging, after which Horolan asks
 // about the time away on the user's return; 0 asks nothing.
 inline const QString AwayMinutes = QStringLiteral("Away Minutes");
+// The folder a sync tool keeps, where Horolan writes the safe copy of the database; empty for none.
+inline const QString SafeCopyFolder = QStringLiteral("Safe Copy Folder");
+// The risks of a database's place (a network disk, a synced folder, a conflicted copy) told already,
+// each as a digest of the file and the risk, "," between them.
+inline const QString UnsafePlacesTold = QStringLiteral("Unsafe Places Told");
 
 constexpr qint16 DefaultFontSize = 10;
 inline const QString DefaultFontName = QStringLiteral("Arial");

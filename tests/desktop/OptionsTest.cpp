@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -165,4 +166,38 @@ TEST(Options, WhereTheDesktopDoesNotTellTheIdleTimeTheSettingIsShownUnavailable)
     EXPECT_FALSE(desk.monitor->LookTimer->isActive());
     desk.monitor->Start();
     EXPECT_FALSE(desk.monitor->LookTimer->isActive());
+}
+
+// The folder for the safe copy: shown as stored, typed, reached by its access key, written on OK
+// without the blanks around it, emptied to write no copy, and left as it was by Cancel.
+TEST(Options, TheFolderForTheSafeCopyIsTypedAndOKWritesIt) {
+    NamedIdleTime source;
+    const struct {
+        const char* stored;
+        const char* typed;
+        QDialogButtonBox::StandardButton press;
+        const char* result;
+    } cases[] = {{nullptr, " /home/ann/Sync ", QDialogButtonBox::Ok, "/home/ann/Sync"},
+                 {"/home/ann/Sync", "", QDialogButtonBox::Ok, ""},
+                 {"/home/ann/Sync", "/elsewhere", QDialogButtonBox::Cancel, "/home/ann/Sync"},
+                 {nullptr, "/elsewhere", QDialogButtonBox::Cancel, "<absent>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OptionsDesk desk(&source);
+        if (c.stored) {
+            desk.h.Settings.Write(S::Operation, S::SafeCopyFolder, QString::fromUtf8(c.stored));
+        }
+        desk.Options([&](frmOptions& options) {
+            EXPECT_EQ(options.txtSafeCopyFolder->text(), c.stored ? QString::fromUtf8(c.stored) : QString());
+            EXPECT_EQ(options.txtSafeCopyFolder->accessibleName(),
+                      QStringLiteral("Folder for the safe copy"));
+            EXPECT_EQ(options.lblSafeCopy->buddy(), options.txtSafeCopyFolder);
+            EXPECT_EQ(options.lblSafeCopy->text(), QStringLiteral("&Folder for the safe copy:"));
+            options.txtSafeCopyFolder->selectAll();
+            options.txtSafeCopyFolder->del();
+            QTest::keyClicks(options.txtSafeCopyFolder, QString::fromUtf8(c.typed));
+            Press(options, c.press);
+        });
+        EXPECT_EQ(desk.h.Setting(S::Operation, S::SafeCopyFolder).toStdString(), c.result);
+    }
 }
