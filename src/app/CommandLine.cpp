@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QTimeZone>
 
 #include "app/SingleInstance.h"
@@ -11,6 +10,7 @@
 #include "db/DatabaseFiles.h"
 #include "db/StoreError.h"
 #include "db/Workspace.h"
+#include "exchange/DatabaseImport.h"
 #include "exchange/ImportPlan.h"
 #include "exchange/ImportReader.h"
 #include "exchange/ImportSummary.h"
@@ -29,10 +29,15 @@ struct FormatWord {
     ImportFormat format;
 };
 const FormatWord kFormatWords[] = {
-    {"timewarrior", ImportFormat::Timewarrior},  {"toggl", ImportFormat::Toggl},
-    {"clockify", ImportFormat::Clockify},        {"kimai", ImportFormat::Kimai},
-    {"hamster", ImportFormat::Hamster},          {"watson", ImportFormat::WatsonFrames},
+    {"timewarrior", ImportFormat::Timewarrior},
+    {"toggl", ImportFormat::Toggl},
+    {"clockify", ImportFormat::Clockify},
+    {"kimai", ImportFormat::Kimai},
+    {"hamster", ImportFormat::Hamster},
+    {"watson", ImportFormat::WatsonFrames},
     {"watson-state", ImportFormat::WatsonState},
+    {"horolan", ImportFormat::HorolanDatabase},
+    {"hamster-db", ImportFormat::HamsterDatabase},
 };
 
 QString FormatWords() {
@@ -150,18 +155,13 @@ int ImportRun::Run() {
             Tr("No database is named: give one with --database PATH, or open one in Horolan first."));
     }
 
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        return Refused(Tr("The file %1 could not be read: %2").arg(file, input.errorString()));
-    }
-    const QByteArray bytes = input.readAll();
-    ReadOutcome read = ReadImportFile(bytes, options, format);
+    ReadOutcome read = ReadImportPath(file, options, format);
     if (!read.Refused && (projectTag || clientTag)) {
         const bool timewarrior = read.Format == ImportFormat::Timewarrior;
         options.Tags = ImportOptions::TagRoles{
             projectTag ? *projectTag : (timewarrior ? std::optional<int>(0) : std::nullopt),
             clientTag ? *clientTag : std::nullopt};
-        read = ReadImportFile(bytes, options, read.Format);
+        read = ReadImportPath(file, options, read.Format);
     }
     if (read.Refused) {
         return Refused(Tr("%1 cannot be imported. %2").arg(file, read.Refused->Reason));

@@ -25,6 +25,12 @@ QStringList ImportSummaryLines(const ImportPlan& plan) {
                  .arg(plan.SessionsWith(Fate::New))
                  .arg(plan.SessionsWith(Fate::Present))
                  .arg(plan.SessionsWith(Fate::Refused));
+    if (const int differing = plan.Differences(); differing > 0) {
+        lines << ImportText::tr(
+                     "%1 of the sessions already in the database end otherwise in the file (another "
+                     "log-off or description); the database's stand unless the file's are chosen.")
+                     .arg(differing);
+    }
     for (const ImportPlan::Project& project : plan.Projects) {
         if (project.StaysUnder) {
             lines << ImportText::tr("The project \"%1\" stays under its client \"%2\".")
@@ -39,8 +45,13 @@ QString RefusalLine(const ImportPlan::Session& session) {
 }
 
 QString ImportDoneText(const ImportDone& done) {
-    return ImportText::tr("Imported %1 sessions, %2 projects and %3 clients.")
-        .arg(done.Sessions)
-        .arg(done.Projects)
-        .arg(done.Clients);
+    QString text = ImportText::tr("Imported %1 sessions, %2 projects and %3 clients.")
+                       .arg(done.Sessions)
+                       .arg(done.Projects)
+                       .arg(done.Clients);
+    if (done.Changed > 0) {
+        text +=
+            QLatin1Char(' ') + ImportText::tr("%1 sessions now end as the file has them.").arg(done.Changed);
+    }
+    return text;
 }

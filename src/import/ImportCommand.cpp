@@ -1,7 +1,6 @@
 #include "import/ImportCommand.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include "core/Dialogs.h"
 #include "db/StoreError.h"
@@ -32,26 +31,13 @@ void ImportIntoDatabase(const WindowContext& context, QWidget* parent) {
     FileDialogSetup setup;
     setup.Title = Tr("Import");
     setup.Filter =
-        Tr("Time logs (*.json *.csv *.tsv *.txt frames state)|*.json *.csv *.tsv *.txt frames state|"
-           "All files (*)|*");
+        Tr("Time logs (*.mdb *.bak *.db *.json *.csv *.tsv *.txt frames state)|*.mdb *.bak *.db *.json *.csv "
+           "*.tsv *.txt frames state|All files (*)|*");
     const std::optional<QString> path = context.Dialog.OpenFileName(setup);
     if (!path) {
         return;
     }
-    QFile file(*path);
-    QByteArray bytes;
-    if (!file.open(QIODevice::ReadOnly)) {
-        Tell(context.Dialog, Tr("The file %1 could not be read: %2").arg(*path, file.errorString()));
-        return;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Tell(context.Dialog, Tr("The file %1 could not be read: %2").arg(*path, file.errorString()));
-        return;
-    }
-    file.close();
-
-    frmImport window(*path, std::move(bytes), *context.State.CurrentDb, parent);
+    frmImport window(*path, *context.State.CurrentDb, parent);
     if (!window.Reread()) {
         return;  // stopped while it was read
     }

@@ -4,14 +4,15 @@
 
 ImportSessionsModel::ImportSessionsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ImportSessionsModel::Show(const ImportPlan* plan, std::optional<ImportPlan::Fate> only) {
+void ImportSessionsModel::Show(ImportPlan* plan, std::optional<ImportPlan::Fate> only, bool differing) {
     beginResetModel();
     plan_ = plan;
     rows_.clear();
     if (plan_ != nullptr) {
         rows_.reserve(plan_->Sessions.size());
         for (std::size_t i = 0; i < plan_->Sessions.size(); ++i) {
-            if (!only || plan_->Sessions[i].State == *only) {
+            const ImportPlan::Session& session = plan_->Sessions[i];
+            if ((!only || session.State == *only) && (!differing || session.Differs)) {
                 rows_.push_back(static_cast<int>(i));
             }
         }
@@ -32,6 +33,10 @@ QString ImportSessionsModel::FateText(const ImportPlan::Session& session) {
         case ImportPlan::Fate::New:
             return tr("New");
         case ImportPlan::Fate::Present:
+            if (session.Differs) {
+                return tr("Ends otherwise here: %1, \"%2\"; take the file's")
+                    .arg(DateTimeWithSecondsText(session.Differs->Off), session.Differs->Description);
+            }
             return tr("Already in the database");
         case ImportPlan::Fate::Refused:
             return tr("Refused: %1").arg(session.Reason);
@@ -44,6 +49,12 @@ QVariant ImportSessionsModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const ImportPlan::Session& session = plan_->Sessions[rows_[index.row()]];
+    if (role == Qt::CheckStateRole) {
+        if (index.column() != FateColumn || !session.Differs) {
+            return {};
+        }
+        return session.Differs->TakeImported ? Qt::Checked : Qt::Unchecked;
+    }
     if (role == Qt::TextAlignmentRole) {
         return index.column() == LineColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     }
@@ -69,6 +80,25 @@ QVariant ImportSessionsModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
+}
+
+Qt::ItemFlags ImportSessionsModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (plan_ != nullptr && index.isValid() && index.column() == FateColumn &&
+        plan_->Sessions[rows_[index.row()]].Differs) {
+        flags |= Qt::ItemIsUserCheckable;
+    }
+    return flags;
+}
+
+bool ImportSessionsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable)) {
+        return false;
+    }
+    plan_->Sessions[rows_[index.row()]].Differs->TakeImported = value.toInt() == Qt::Checked;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    emit ChoiceChanged();
+    return true;
 }
 
 QVariant ImportSessionsModel::headerData(int section, Qt::Orientation orientation, int role) const {

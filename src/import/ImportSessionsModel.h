@@ -16,17 +16,24 @@ class ImportSessionsModel final : public QAbstractTableModel {
 
     explicit ImportSessionsModel(QObject* parent = nullptr);
 
-    // The plan is kept by the caller and outlives its showing here.
-    void Show(const ImportPlan* plan, std::optional<ImportPlan::Fate> only);
+    // The plan is kept by the caller and outlives its showing here. `differing` shows only the
+    // sessions that end otherwise in the file; their box in the import column chooses whose ending
+    // stands (Session::Differs::TakeImported).
+    void Show(ImportPlan* plan, std::optional<ImportPlan::Fate> only, bool differing = false);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     static QString FateText(const ImportPlan::Session& session);
 
+  signals:
+    void ChoiceChanged();  // whose ending stands was chosen for a session
+
   private:
-    const ImportPlan* plan_ = nullptr;
+    ImportPlan* plan_ = nullptr;
     std::vector<int> rows_;  // indexes into the plan's sessions
 };

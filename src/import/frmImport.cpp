@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "db/StoreError.h"
+#include "exchange/DatabaseImport.h"
 #include "exchange/ImportReader.h"
 #include "exchange/ImportSummary.h"
 #include "import/ImportSessionsModel.h"
@@ -28,9 +29,11 @@ namespace {
 constexpr int kTagChoices = 5;  // tags offered for the project and the client
 constexpr int kNoTag = -1;
 
-const ImportFormat kFormats[] = {ImportFormat::Timewarrior, ImportFormat::Toggl,   ImportFormat::Clockify,
-                                 ImportFormat::Kimai,       ImportFormat::Hamster, ImportFormat::WatsonFrames,
-                                 ImportFormat::WatsonState};
+const ImportFormat kFormats[] = {
+    ImportFormat::HorolanDatabase, ImportFormat::Timewarrior,  ImportFormat::Toggl,
+    ImportFormat::Clockify,        ImportFormat::Kimai,        ImportFormat::Hamster,
+    ImportFormat::HamsterDatabase, ImportFormat::WatsonFrames, ImportFormat::WatsonState};
+constexpr int kDiffering = -2;  // the Show choice of the sessions that end otherwise in the file
 
 bool HasTags(ImportFormat format) {
     return format == ImportFormat::Timewarrior || format == ImportFormat::WatsonFrames ||
@@ -62,8 +65,8 @@ void ChooseData(QComboBox* box, const QVariant& data) {
 
 }  // namespace
 
-frmImport::frmImport(const QString& path, QByteArray bytes, Database& db, QWidget* parent)
-    : QDialog(parent), path_(path), bytes_(std::move(bytes)), db_(db) {
+frmImport::frmImport(const QString& path, Database& db, QWidget* parent)
+    : QDialog(parent), path_(path), db_(db) {
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(tr("Horolan Import"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -118,6 +121,11 @@ frmImport::frmImport(const QString& path, QByteArray bytes, Database& db, QWidge
     cboShow->addItem(tr("New"), static_cast<int>(ImportPlan::Fate::New));
     cboShow->addItem(tr("Already in the database"), static_cast<int>(ImportPlan::Fate::Present));
     cboShow->addItem(tr("Refused"), static_cast<int>(ImportPlan::Fate::Refused));
+    cboShow->addItem(tr("Ending otherwise here"), kDiffering);
+    cmdTakeAll = Named(new QPushButton(tr("&Take the File's Endings"), this), "cmdTakeAll");
+    cmdTakeAll->setToolTip(
+        tr("For every session that ends otherwise here, take the file's log-off and "
+           "description; tick or clear one in the list to choose it alone."));
     lblShow = Named(new QLabel(tr("&Show:"), this), "lblShow");
 
     model_ = new ImportSessionsModel(this);
@@ -152,6 +160,7 @@ frmImport::frmImport(const QString& path, QByteArray bytes, Database& db, QWidge
     show->addWidget(lblShow);
     show->addWidget(cboShow);
     show->addStretch();
+    show->addWidget(cmdTakeAll);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblFile);
     layout->addLayout(choices);
@@ -181,6 +190,15 @@ frmImport::frmImport(const QString& path, QByteArray bytes, Database& db, QWidge
         });
     }
     connect(cboShow, &QComboBox::currentIndexChanged, this, &frmImport::ShowPlan);
+    connect(model_, &ImportSessionsModel::ChoiceChanged, this, &frmImport::ShowPlan);
+    connect(cmdTakeAll, &QPushButton::clicked, this, [this] {
+        for (ImportPlan::Session& session : plan_.Sessions) {
+            if (session.Differs) {
+                session.Differs->TakeImported = true;
+            }
+        }
+        ShowPlan();
+    });
     ShowChoicesFor(ImportFormat::Timewarrior);
 }
 
@@ -247,7 +265,7 @@ bool frmImport::Reread() {
         progress.setValue(permille);
         return !progress.wasCanceled();
     };
-    const ReadOutcome outcome = ReadImportFile(bytes_, options, forced_);
+    const ReadOutcome outcome = ReadImportPath(path_, options, forced_);
     progress.close();
 
     read_ = false;
@@ -275,13 +293,16 @@ bool frmImport::Reread() {
 
 void frmImport::ShowPlan() {
     std::optional<ImportPlan::Fate> only;
-    if (DataOf(cboShow) != kNoTag) {
+    if (DataOf(cboShow) >= 0) {
         only = static_cast<ImportPlan::Fate>(DataOf(cboShow));
     }
-    model_->Show(&plan_, only);
+    model_->Show(&plan_, only, DataOf(cboShow) == kDiffering);
+    cmdTakeAll->setEnabled(plan_.Differences() > 0);
     grdSessions->resizeColumnsToContents();
     const auto isNew = [](const auto& item) { return item.State == ImportPlan::Fate::New; };
+    const auto taken = [](const ImportPlan::Session& s) { return s.Differs && s.Differs->TakeImported; };
     cmdImport->setEnabled(read_ && (std::any_of(plan_.Sessions.cbegin(), plan_.Sessions.cend(), isNew) ||
+                                    std::any_of(plan_.Sessions.cbegin(), plan_.Sessions.cend(), taken) ||
                                     std::any_of(plan_.Projects.cbegin(), plan_.Projects.cend(), isNew) ||
                                     std::any_of(plan_.Clients.cbegin(), plan_.Clients.cend(), isNew)));
 }

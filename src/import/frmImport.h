@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDialog>
 #include <optional>
 
@@ -16,13 +15,15 @@ class QTableView;
 
 // File > Import: what importing another logger's file will do, shown before anything is written,
 // with the choices the file leaves open: its kind, the time zone its times were written in, which
-// tags name the project and the client, and the order of its dates. Any change reads the file again.
+// tags name the project and the client, and the order of its dates; and, for sessions the database
+// holds too that end otherwise in the file (another computer's file, merged), whose ending stands.
+// Any change of the choices reads the file again.
 // The window writes nothing; once it is accepted the caller applies its plan.
 class frmImport final : public QDialog {
     Q_OBJECT
 
   public:
-    frmImport(const QString& path, QByteArray bytes, Database& db, QWidget* parent = nullptr);
+    frmImport(const QString& path, Database& db, QWidget* parent = nullptr);
     ~frmImport() override;
 
     // Reads the file with the choices made and plans the import; a long reading shows its progress
@@ -46,6 +47,7 @@ class frmImport final : public QDialog {
     QLabel* lblDates;
     QComboBox* cboDates;
     QLabel* lblSummary;
+    QPushButton* cmdTakeAll;  // the file's ending for every session that ends otherwise here
     QLabel* lblShow;
     QComboBox* cboShow;
     QTableView* grdSessions;
@@ -57,7 +59,6 @@ class frmImport final : public QDialog {
     void ShowPlan();
 
     QString path_;
-    QByteArray bytes_;
     Database& db_;
     ImportPlan plan_;
     bool read_ = false;

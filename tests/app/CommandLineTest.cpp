@@ -109,7 +109,7 @@ TEST_F(CommandLine, BadInputIsToldWithItsExitCodeAndWritesNothing) {
         {{QStringLiteral("--import"), folder_.File(QStringLiteral("none.csv")), QStringLiteral("--database"),
           db_},
          ExitCode::Refused,
-         QStringLiteral("could not be read")},
+         QStringLiteral("cannot be imported. The file does not exist.")},
         {{QStringLiteral("--import"), file_, QStringLiteral("--database"), missing},
          ExitCode::Refused,
          QStringLiteral("Can't open %1").arg(missing)},

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -11,6 +12,7 @@
 #include "QStringPrinter.h"
 #include "TempFolder.h"
 #include "db/Database.h"
+#include "db/Workspace.h"
 #include "import/frmImport.h"
 
 namespace {
@@ -208,4 +210,55 @@ TEST_F(Import, EveryControlOfTheWindowIsNamed) {
         window.cmdCancel->click();
     });
     Run();
+}
+
+// Another computer's file merged: a session both hold that ends otherwise there is listed with this
+// file's ending, which stands unless the file's is chosen; a session only there is added.
+TEST_F(Import, AMergedFileListsTheSessionsThatEndOtherwiseAndTakesTheOnesChosen) {
+    const QString other = h_.Path(QStringLiteral("laptop.mdb"));
+    ASSERT_TRUE(QFile::copy(path_, other));
+    {
+        auto laptop = Workspace::OpenDatabase(other);
+        laptop->Execute(
+            QStringLiteral("UPDATE Sessions SET DateOff = '2031-01-01 00:00:00', Memo = 'From the "
+                           "laptop' WHERE SessionNo = (SELECT min(SessionNo) FROM Sessions)"));
+        laptop->Execute(
+            QStringLiteral("INSERT INTO Sessions (SessProj, DateOn, DateOff, Memo) SELECT SessProj, "
+                           "'2030-05-05 10:00:00', '2030-05-05 11:00:00', 'Only there' FROM Sessions "
+                           "LIMIT 1"));
+    }
+    const QByteArray laptopBytes = ReadFileBytes(other);
+    h_.LoadWith(path_);
+    const QString memo = QStringLiteral(
+        "SELECT Memo FROM Sessions WHERE SessionNo = (SELECT min(SessionNo) FROM "
+        "Sessions)");
+    const auto firstMemo = [&] {
+        Statement st = h_.State.CurrentDb->SharedConnection()->Prepare(memo);
+        return st.Step() ? st.Text(0) : QString();
+    };
+    const QString ownMemo = firstMemo();
+    h_.Script.ExpectOpenFile(other);
+    h_.Script.ExpectModal(QStringLiteral("frmImport"), [&](QWidget& w) {
+        auto& window = static_cast<frmImport&>(w);
+        EXPECT_EQ(window.cboKind->currentText(), QStringLiteral("Horolan database"));
+        EXPECT_TRUE(window.lblSummary->text().contains(
+            QStringLiteral("1 of the sessions already in the database end otherwise in the file")));
+        window.cboShow->setCurrentIndex(window.cboShow->findText(QStringLiteral("Ending otherwise here")));
+        QAbstractItemModel& rows = *window.grdSessions->model();
+        ASSERT_EQ(rows.rowCount(), 1);
+        const QModelIndex choice = rows.index(0, 4);
+        EXPECT_TRUE(choice.data().toString().contains(ownMemo));
+        EXPECT_EQ(choice.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);  // this file's stands
+        ASSERT_TRUE(rows.setData(choice, Qt::Checked, Qt::CheckStateRole));
+        EXPECT_TRUE(window.Plan().Sessions[0].Differs->TakeImported);
+        window.cmdImport->click();
+    });
+    h_.Script.ExpectMsgBox(
+        QStringLiteral(
+            "Imported 1 sessions, 0 projects and 0 clients. 1 sessions now end as the file has them."),
+        kTitle, MsgIcon::Information, MsgButtons::OK);
+    Run();
+    EXPECT_EQ(firstMemo(), QStringLiteral("From the laptop"));
+    EXPECT_EQ(Count(h_, QStringLiteral("SELECT count(*) FROM Sessions WHERE Memo = 'Only there'")), 1);
+    EXPECT_EQ(ReadFileBytes(other), laptopBytes);  // the other file is only read
 }
