@@ -144,6 +144,7 @@ void frmMain::BuildMenus() {
     mnuE->addAction(mnuEdit);
     mnuE->addSeparator();
     mnuE->addAction(mnuEditCheck);
+    BuildUndo();
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

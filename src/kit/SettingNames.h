@@ -26,6 +26,11 @@ inline const QString Session = QStringLiteral("Session");
 // Minutes without keyboard or mouse input, while a session is logging, after which Horolan asks
 // about the time away on the user's return; 0 asks nothing.
 inline const QString AwayMinutes = QStringLiteral("Away Minutes");
+// How much of the undo journal a database keeps, trimmed as it opens: steps older than so many
+// days, and all but so many of the newest steps; 0 (the default) keeps every step.
+inline const QString Undo = QStringLiteral("Undo");
+inline const QString KeepDays = QStringLiteral("Keep Days");
+inline const QString KeepSteps = QStringLiteral("Keep Steps");
 
 constexpr qint16 DefaultFontSize = 10;
 inline const QString DefaultFontName = QStringLiteral("Arial");
