@@ -66,8 +66,10 @@ void TimeStep(const QString& what, Database& db, int runs, const std::function<v
         redos.push_back(redo.Seconds());
     }
     UndoJournal::Undo(conn);  // the file as it was, for the next figure
-    rows.push_back({QStringLiteral("Undo ") + what, Median(undos), Percentile(undos, 99), 0.2, std::nullopt});
-    rows.push_back({QStringLiteral("Redo ") + what, Median(redos), Percentile(redos, 99), 0.2, std::nullopt});
+    rows.push_back({QStringLiteral("Undo ") + what, Median(undos), Percentile(undos, 99), 0.2, std::nullopt,
+                    false, QString()});
+    rows.push_back({QStringLiteral("Redo ") + what, Median(redos), Percentile(redos, 99), 0.2, std::nullopt,
+                    false, QString()});
 }
 
 void Growth(const QString& folder) {
@@ -147,9 +149,12 @@ int main(int argc, char** argv) {
                                 ? args[dirAt + 1] + QStringLiteral("/undo-XXXXXX")
                                 : QDir::tempPath() + QStringLiteral("/undo-XXXXXX"));
     QString path;
-    if (args.size() > 1 && !args.last().startsWith(QLatin1String("--")) &&
-        (args.size() < 3 || dirAt != args.size() - 2)) {
-        path = args.last();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") || args[i] == QLatin1String("--dir")) {
+            ++i;  // its value
+        } else {
+            path = args[i];
+        }
     }
     try {
         if (path.isEmpty()) {

@@ -86,6 +86,7 @@ frmMain::frmMain(AppState& state, SettingsStore& settings, Dialogs& dialogs, Clo
     BuildToolbar();
     BuildControls();
     ConnectHandlers();
+    BuildUndo();
     DescribeControls();
     PlaceControls();
 }
@@ -144,7 +145,6 @@ void frmMain::BuildMenus() {
     mnuE->addAction(mnuEdit);
     mnuE->addSeparator();
     mnuE->addAction(mnuEditCheck);
-    BuildUndo();
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -35,6 +36,11 @@ bool Stops(const UndoJournal::Entry& step, bool undone) {
 void frmMain::BuildUndo() {
     undoCommands = new UndoCommands(state_, dialogs_, *this, QStringLiteral("Horolan"));
     undoCommands->AddTo(*mnuE);
+    // The project list's box has the keyboard at the start; its own undo of a title typed is of no
+    // use, so Ctrl+Z there takes back a change. The description keeps its own undo while typed in.
+    // (A key its box leaves goes on to the list, which hands it to the box again.)
+    undoCommands->TakeKeysFrom(*ProjectList->lineEdit());
+    undoCommands->TakeKeysFrom(*ProjectList);
     undoCommands->SetVeto([this](const UndoJournal::Entry& step, bool undo) { return UndoVeto(step, undo); });
     connect(undoCommands, &UndoCommands::Applied, this, &frmMain::FollowUndo);
 }

@@ -1,6 +1,7 @@
 #include "UndoCommands.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
@@ -53,6 +54,24 @@ void UndoCommands::AddTo(QMenu& menu) {
         undo_->setEnabled(true);
         redo_->setEnabled(true);
     });
+}
+
+void UndoCommands::TakeKeysFrom(QWidget& box) {
+    box.installEventFilter(this);
+}
+
+bool UndoCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* action : {undo_, redo_}) {
+            if (action->shortcuts().contains(pressed)) {
+                event->ignore();  // not the box's: the window's shortcut runs
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void UndoCommands::Refresh() {

@@ -29,6 +29,10 @@ class UndoCommands : public QObject {
     // Puts both actions at the top of the menu, refreshed as it opens.
     void AddTo(QMenu& menu);
 
+    // Undo's and Redo's keys pressed in this box take back and do again a change, not the box's own
+    // editing.
+    void TakeKeysFrom(QWidget& box);
+
     // Names the actions for the steps there are now and greys one that has none.
     void Refresh();
 
@@ -40,6 +44,9 @@ class UndoCommands : public QObject {
     // Take the last step back, or do the one taken back again; false when nothing changed.
     bool Undo();
     bool Redo();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   signals:
     // After a step was taken back (`undone`) or done again: the window shows the records anew.

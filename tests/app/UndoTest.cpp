@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -206,5 +209,25 @@ TEST(UndoTrim, OpeningKeepsTheStepsTheSettingsAskFor) {
             h.State.CurrentDb->SharedConnection()->Prepare(std::string("SELECT count(*) FROM UndoSteps"));
         ASSERT_TRUE(st.Step());
         EXPECT_EQ(st.Long(0), c.left);
+    }
+}
+
+// Ctrl+Z in the project list's box (which has the keyboard at the start) takes back a change; the
+// description being typed keeps its own undo.
+TEST_F(Undo, KeysInTheProjectBoxGoToUndoAndInTheDescriptionToItsOwn) {
+    frmMain& w = Load();
+    Toggle()->click();
+    struct Case {
+        QWidget* box;
+        bool boxKeepsTheKey;
+    };
+    for (const Case& c : {Case{w.ProjectList->lineEdit(), false}, Case{Description(), true}}) {
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+            QKeyEvent override(QEvent::ShortcutOverride, keys[0].key(), keys[0].keyboardModifiers());
+            override.ignore();
+            QCoreApplication::sendEvent(c.box, &override);
+            EXPECT_EQ(override.isAccepted(), c.boxKeepsTheKey) << c.box->objectName().toStdString();
+        }
     }
 }
