@@ -13,6 +13,8 @@
 #include "MainWindowHarness.h"
 #include "core/DateFormat.h"
 #include "db/Catalogue.h"
+#include "db/SessionLog.h"
+#include "db/UndoJournal.h"
 #include "db/Workspace.h"
 #include "kit/PanelLabel.h"
 #include "kit/SettingNames.h"
@@ -23,6 +25,16 @@ namespace S = SettingNames;
 namespace {
 
 const DateTime kNine = DateTime::FromParts(2026, 3, 2, 9, 15, 0);
+
+// A running session added as no step of the journal makes it; its number.
+qint64 FixtureAdd(Database& db, qint64 project, DateTime on) {
+    auto sessions = db.OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
+    sessions->AddNew();
+    sessions->SetField(QStringLiteral("SessProj"), project);
+    sessions->SetField(QStringLiteral("DateOn"), on);
+    sessions->Update();
+    return sessions->LastModified();
+}
 
 class Undo : public ::testing::Test {
   protected:
@@ -230,4 +242,37 @@ TEST_F(Undo, KeysInTheProjectBoxGoToUndoAndInTheDescriptionToItsOwn) {
             EXPECT_EQ(override.isAccepted(), c.boxKeepsTheKey) << c.box->objectName().toStdString();
         }
     }
+}
+
+// A session logging that is no step of the journal (logged in by an earlier version of the program,
+// say) while the last step is another session's log-out: taking that back would leave two sessions
+// running, so it is refused with the reason and nothing changes.
+TEST_F(Undo, LogOutOfAnotherSessionIsNotTakenBackWhileOneIsLogging) {
+    qint64 running = 0;
+    {
+        auto db = Workspace::OpenDatabase(path_);
+        auto sessions = db->OpenTable(QStringLiteral("Sessions"), QStringLiteral("SessionID"));
+        SessionLog log(*sessions);
+        log.Start(DateTime::FromSeconds(kNine.Seconds() - 3600), db_.Shed);
+        log.Finish(DateTime::FromSeconds(kNine.Seconds() - 1800), QStringLiteral("earlier"), std::nullopt);
+        running = FixtureAdd(*db, db_.Garden, DateTime::FromSeconds(kNine.Seconds() - 600));
+    }
+    h_.Settings.Write(S::Operation, S::Logging, QStringLiteral("True"));
+    h_.Settings.Write(S::Operation, S::Session, QString::number(running));
+    h_.Script.ExpectMsgBox(
+        QStringLiteral("A session was logging when Horolan was last closed. Logging has resumed "
+                       "in this session"),
+        QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
+    Load();
+    ASSERT_TRUE(h_.State.IsLogging);
+    const QString before = Session(running);
+    h_.Script.ExpectMsgBox(
+        QStringLiteral("Undo Log Out cannot be done: A session is logging; it would run beside "
+                       "the one taken back. Log out first.\n\nNothing has been changed."),
+        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+    UndoAction()->trigger();
+    EXPECT_TRUE(h_.State.IsLogging);
+    EXPECT_EQ(LoggedSession(), running);
+    EXPECT_EQ(Session(running), before);
+    EXPECT_TRUE(UndoJournal::NextUndo(*h_.State.CurrentDb->SharedConnection()));
 }
