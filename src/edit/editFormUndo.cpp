@@ -13,12 +13,18 @@ void editForm::BuildUndo() {
     undoCommands = new UndoCommands(state_, context_.Dialog, *this, QStringLiteral("Horolan Edit"));
     // The running session is the main window's: its steps are taken back there, where the logging
     // follows them.
-    undoCommands->SetVeto([](const UndoJournal::Entry& step, bool) {
+    undoCommands->SetVeto([this](const UndoJournal::Entry& step, bool) {
         if (step.Kind == UndoKind::LogIn || step.Kind == UndoKind::LogOut ||
             step.Kind == UndoKind::MoveSession) {
             return tr(
                 "A log-in, a log-out or a move of the running session is taken back in the main window, "
                 "once this window is closed.");
+        }
+        // The tabs are shown anew afterwards, which would drop a name typed and not yet saved.
+        if (DataClient->BoundTextChanged() || DataProject->BoundTextChanged()) {
+            return tr(
+                "A name typed in its box is not saved yet. Save it with Enter, or take it back in its "
+                "box with Ctrl+Z, first.");
         }
         return QString();
     });

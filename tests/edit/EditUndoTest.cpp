@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "EditHarness.h"
+#include "db/Catalogue.h"
 #include "db/SessionLog.h"
 #include "db/TableRecordset.h"
 #include "kit/UndoCommands.h"
@@ -81,4 +83,23 @@ TEST(EditUndo, LogInIsTakenBackOnlyInTheMainWindow) {
         QStringLiteral("Horolan Edit"), MsgIcon::Exclamation, MsgButtons::OK);
     Action(w, "mnuEditUndo")->trigger();
     EXPECT_EQ(AllRows(h), before);
+}
+
+// A name typed and not yet saved is not lost to a step taken back: the step waits, with the reason.
+TEST(EditUndo, NameTypedAndNotSavedHoldsTheStepBack) {
+    EditHarness h;
+    const EditFixture f = h.UseStandardDatabase();
+    editForm& w = h.OpenForm();
+    Catalogue::RenameProject(*h.State.CurrentDb, f.Shed, QStringLiteral("Barn"));
+    Click(w.DataClient->NextButton);                             // past "No Client", which keeps its name
+    w.ClientEditText->setText(QStringLiteral("Acme Holdings"));  // typed, no Enter
+    const QStringList before = AllRows(h);
+    h.Script.ExpectMsgBox(
+        QStringLiteral("Undo Rename Project \"Shed\" to \"Barn\" cannot be done: A name typed in its "
+                       "box is not saved yet. Save it with Enter, or take it back in its box with "
+                       "Ctrl+Z, first.\n\nNothing has been changed."),
+        QStringLiteral("Horolan Edit"), MsgIcon::Exclamation, MsgButtons::OK);
+    Action(w, "mnuEditUndo")->trigger();
+    EXPECT_EQ(AllRows(h), before);
+    EXPECT_EQ(w.ClientEditText->text(), QStringLiteral("Acme Holdings"));
 }
