@@ -54,7 +54,9 @@ qint64 JournalBytes(Database& db) {
 void TimeStep(const QString& what, Database& db, int runs, const std::function<void()>& change,
               std::vector<BenchRow>& rows) {
     Connection& conn = *db.SharedConnection();
+    Stopwatch done;
     change();
+    const double changed = done.Seconds();
     std::vector<double> undos;
     std::vector<double> redos;
     for (int i = 0; i < runs; ++i) {
@@ -66,6 +68,8 @@ void TimeStep(const QString& what, Database& db, int runs, const std::function<v
         redos.push_back(redo.Seconds());
     }
     UndoJournal::Undo(conn);  // the file as it was, for the next figure
+    rows.push_back({what + QStringLiteral(" itself"), changed, std::nullopt, std::nullopt, std::nullopt,
+                    false, QStringLiteral("once, for comparison")});
     rows.push_back({QStringLiteral("Undo ") + what, Median(undos), Percentile(undos, 99), 0.2, std::nullopt,
                     false, QString()});
     rows.push_back({QStringLiteral("Redo ") + what, Median(redos), Percentile(redos, 99), 0.2, std::nullopt,
