@@ -453,3 +453,23 @@ TEST(UndoJournal, TrimDropsTheOldestStepsByAgeOrByNumber) {
             0);
     }
 }
+
+// The step is written in the change's own transaction: a journal that cannot be written (a full
+// disk, say) leaves the change undone too, never a change that cannot be taken back.
+TEST(UndoJournal, ChangeWhoseStepCannotBeWrittenIsNotMade) {
+    TempFolder folder;
+    FixtureBuilder fixture(folder.File(QStringLiteral("work.mdb")));
+    const Seeded s = Seed(fixture);
+    Database& db = fixture.Db();
+    Conn(db).Exec(
+        "CREATE TEMP TRIGGER RefuseJournal BEFORE INSERT ON main.UndoRows BEGIN SELECT RAISE(ABORT, 'disk "
+        "full'); "
+        "END");
+    const QStringList before = Rows(db);
+    EXPECT_THROW(Catalogue::DeleteProject(db, s.shop, Catalogue::SessionsOfDeleted::Delete), StoreError);
+    EXPECT_THROW(Catalogue::RenameClient(db, s.beta, QStringLiteral("Bee")), StoreError);
+    EXPECT_THROW(SessionLog(*AtSession(db, s.running)).Finish(At(5, 9), QStringLiteral("x"), s.site),
+                 StoreError);
+    EXPECT_EQ(Rows(db), before);
+    EXPECT_FALSE(UndoJournal::NextUndo(Conn(db)));
+}
