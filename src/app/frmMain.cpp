@@ -88,6 +88,7 @@ frmMain::frmMain(AppState& state, SettingsStore& settings, Dialogs& dialogs, Clo
     BuildToolbar();
     BuildControls();
     ConnectHandlers();
+    BuildUndo();
     DescribeControls();
     PlaceControls();
     // The copy for a synced folder, named by this computer; found again at exit.

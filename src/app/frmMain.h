@@ -31,10 +31,15 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class SettingsStore;
+class UndoCommands;
 class frmSplash;
 class NewDatabaseDraft;
 struct SetAsideResult;
 struct AppState;
+namespace UndoJournal {
+struct Applied;
+struct Entry;
+}  // namespace UndoJournal
 
 // The main window: names the current database, lists the projects, shows the chosen project's
 // client and the running or last session, carries the Log In toggle, and reaches every command
@@ -147,6 +152,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     QMenu* mnuHelp;
     QAction* mnuHelpHelp;
     QAction* mnuHelpAbout;
+    // Edit > Undo and Edit > Redo.
+    UndoCommands* undoCommands;
 
   protected:
     // Swallows the Enter key in the session description.
@@ -240,6 +247,14 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void ShowElapsedTime();
     // Asked before Exit closes the window; false keeps it open.
     bool MayExitWhileLogging();
+
+    // Undo and Redo (frmMainUndo.cpp): why a step must not be applied now, and the window shown
+    // anew after one was, the logging following the session taken back or done again.
+    void BuildUndo();
+    QString UndoVeto(const UndoJournal::Entry& step, bool undo) const;
+    void FollowUndo(const UndoJournal::Applied& applied, bool undone);
+    // Drops the steps the settings no longer keep from the database just opened.
+    void TrimUndoJournal();
 
     AppState& state_;
     SettingsStore& settings_;

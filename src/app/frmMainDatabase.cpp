@@ -175,6 +175,7 @@ bool frmMain::OpenTheDatabase(const QString& path) {
     } catch (const StoreError&) {
         return fail(QStringLiteral("Session Table"));
     }
+    TrimUndoJournal();
     UpdateProjectList();
     if (!notes.LogSetAsideAs.isEmpty()) {
         dialogs_.MsgBox(tr("A log of changes lay beside the database %1 that does not belong to it: it may "

@@ -160,7 +160,7 @@ bool frmMain::CompleteSession(bool withProject, const std::function<void()>& bef
     try {
         SessionLog(*state_.SessionsRS)
             .Finish(state_.LogOffTime, SessionDescription->toPlainText(),
-                    withProject ? std::optional<qint64>(state_.LogProjectNo) : std::nullopt);
+                    withProject ? std::optional<qint64>(state_.LogProjectNo) : std::nullopt, withProject);
         ShowDescriptionSaved();  // the description is saved with it
         return true;
     } catch (const StoreError& error) {

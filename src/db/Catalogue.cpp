@@ -1,12 +1,23 @@
 #include "Catalogue.h"
 
+#include <QCoreApplication>
+
 #include "db/NameRules.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
+#include "db/UndoStep.h"
 
 namespace Catalogue {
 
 namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Catalogue", text);
+}
+
+Connection& Conn(Database& db) {
+    return *db.SharedConnection();
+}
 
 Statement Query(Database& db, const QString& sql) {
     return db.SharedConnection()->Prepare(sql);
@@ -140,18 +151,29 @@ std::optional<qint64> PreviousKey(Database& db, const QString& table, qint64 key
                   key);
 }
 
+namespace {
+
+qint64 AddClientRow(Database& db, const QString& typed);
+qint64 AddProjectRow(Database& db, const QString& typed, qint64 clientNo);
+
+}  // namespace
+
+// A placeholder made on its own is no step of the user's; made by a change, it is part of its step.
 qint64 EnsureNoClient(Database& db) {
     if (const auto found = ClientNumber(db, kNoClient)) {
         return *found;
     }
-    return AddClient(db, kNoClient);
+    return AddClientRow(db, kNoClient);
 }
 
 qint64 EnsureNoProjectAllocated(Database& db) {
     if (const auto found = ProjectNumber(db, kNoProjectAllocated)) {
         return *found;
     }
-    return AddProject(db, kNoProjectAllocated);  // under "No Client"
+    Database::Transaction change(db);
+    const qint64 placeholder = AddProjectRow(db, kNoProjectAllocated, EnsureNoClient(db));
+    change.Commit();
+    return placeholder;
 }
 
 namespace {
@@ -197,9 +219,7 @@ auto NamingTheClash(Database& db, const NamedRows& rows, std::optional<qint64> s
     }
 }
 
-}  // namespace
-
-qint64 AddClient(Database& db, const QString& typed) {
+qint64 AddClientRow(Database& db, const QString& typed) {
     return NamingTheClash(db, ClientRows, std::nullopt, typed, [&] {
         auto clients = db.OpenTable(QStringLiteral("Clients"), QStringLiteral("ClientID"));
         clients->AddNew();
@@ -209,11 +229,7 @@ qint64 AddClient(Database& db, const QString& typed) {
     });
 }
 
-qint64 AddProject(Database& db, const QString& typed) {
-    return AddProject(db, typed, EnsureNoClient(db));
-}
-
-qint64 AddProject(Database& db, const QString& typed, qint64 clientNo) {
+qint64 AddProjectRow(Database& db, const QString& typed, qint64 clientNo) {
     return NamingTheClash(db, ProjectRows, std::nullopt, typed, [&] {
         auto projects = db.OpenTable(QStringLiteral("Projects"), QStringLiteral("ProjectID"));
         projects->AddNew();
@@ -222,6 +238,29 @@ qint64 AddProject(Database& db, const QString& typed, qint64 clientNo) {
         projects->Update();
         return projects->LastModified();
     });
+}
+
+}  // namespace
+
+qint64 AddClient(Database& db, const QString& typed) {
+    UndoStep step(Conn(db), UndoKind::AddClient);
+    const qint64 clientNo = AddClientRow(db, typed);
+    step.Commit(Tr("Add Client \"%1\"").arg(NameAsKept(typed)));
+    return clientNo;
+}
+
+qint64 AddProject(Database& db, const QString& typed) {
+    UndoStep step(Conn(db), UndoKind::AddProject);
+    const qint64 projectNo = AddProjectRow(db, typed, EnsureNoClient(db));
+    step.Commit(Tr("Add Project \"%1\"").arg(NameAsKept(typed)));
+    return projectNo;
+}
+
+qint64 AddProject(Database& db, const QString& typed, qint64 clientNo) {
+    UndoStep step(Conn(db), UndoKind::AddProject);
+    const qint64 projectNo = AddProjectRow(db, typed, clientNo);
+    step.Commit(Tr("Add Project \"%1\"").arg(NameAsKept(typed)));
+    return projectNo;
 }
 
 namespace {
@@ -238,44 +277,59 @@ void WriteField(Database& db, const QString& table, const QString& index, qint64
 }  // namespace
 
 void RenameClient(Database& db, qint64 clientNo, const QString& typed) {
+    UndoStep step(Conn(db), UndoKind::RenameClient);
+    const QString old = ClientName(db, clientNo).value_or(QString());
     NamingTheClash(db, ClientRows, clientNo, typed, [&] {
         WriteField(db, QStringLiteral("Clients"), QStringLiteral("ClientID"), clientNo,
                    QStringLiteral("Client"), NameAsKept(typed));
     });
+    step.Commit(Tr("Rename Client \"%1\" to \"%2\"").arg(old, NameAsKept(typed)));
 }
 
 void RenameProject(Database& db, qint64 projectNo, const QString& typed) {
+    UndoStep step(Conn(db), UndoKind::RenameProject);
+    const QString old = ProjectTitle(db, projectNo).value_or(QString());
     NamingTheClash(db, ProjectRows, projectNo, typed, [&] {
         WriteField(db, QStringLiteral("Projects"), QStringLiteral("ProjectID"), projectNo,
                    QStringLiteral("ProjTitle"), NameAsKept(typed));
     });
+    step.Commit(Tr("Rename Project \"%1\" to \"%2\"").arg(old, NameAsKept(typed)));
 }
 
 void MoveProjectToClient(Database& db, qint64 projectNo, qint64 clientNo) {
+    UndoStep step(Conn(db), UndoKind::MoveProject);
     WriteField(db, QStringLiteral("Projects"), QStringLiteral("ProjectID"), projectNo,
                QStringLiteral("ProjClient"), clientNo);
+    step.Commit(Tr("Move Project \"%1\" to Client \"%2\"")
+                    .arg(ProjectTitle(db, projectNo).value_or(QString()),
+                         ClientName(db, clientNo).value_or(QString())));
 }
 
 void DeleteClient(Database& db, qint64 clientNo) {
-    Database::Transaction change(db);
+    UndoStep step(Conn(db), UndoKind::DeleteClient);
+    const QString name = ClientName(db, clientNo).value_or(QString());
     // The row goes first: were it "No Client" itself, its projects then pass to a new one.
     db.Execute(QStringLiteral("DELETE FROM Clients WHERE ClientNo = ?1"), {clientNo});
     db.Execute(QStringLiteral("UPDATE Projects SET ProjClient = ?1 WHERE ProjClient = ?2"),
                {EnsureNoClient(db), clientNo});
-    change.Commit();
+    step.Commit(Tr("Delete Client \"%1\"").arg(name));
 }
 
 void DeleteProject(Database& db, qint64 projectNo, SessionsOfDeleted sessions) {
-    Database::Transaction change(db);
+    UndoStep step(Conn(db), UndoKind::DeleteProject);
+    const QString title = ProjectTitle(db, projectNo).value_or(QString());
     const bool hasSessions = ProjectHasSessions(db, projectNo);
     db.Execute(QStringLiteral("DELETE FROM Projects WHERE ProjectNo = ?1"), {projectNo});
+    qint64 deleted = 0;
     if (hasSessions && sessions == SessionsOfDeleted::Delete) {
-        db.Execute(QStringLiteral("DELETE FROM Sessions WHERE SessProj = ?1"), {projectNo});
+        deleted = db.Execute(QStringLiteral("DELETE FROM Sessions WHERE SessProj = ?1"), {projectNo});
     } else if (hasSessions) {
         db.Execute(QStringLiteral("UPDATE Sessions SET SessProj = ?1 WHERE SessProj = ?2"),
                    {EnsureNoProjectAllocated(db), projectNo});
     }
-    change.Commit();
+    step.Commit(deleted == 0   ? Tr("Delete Project \"%1\"").arg(title)
+                : deleted == 1 ? Tr("Delete Project \"%1\" and its session").arg(title)
+                               : Tr("Delete Project \"%1\" and its %2 sessions").arg(title).arg(deleted));
 }
 
 QString ProjectSessionsQuery() {

@@ -89,6 +89,12 @@ class Connection {
     // while in use is not compacted, so that it never becomes its own backup.
     bool DamageSeen() const { return damageSeen_; }
 
+    // Whether changes made here are written into the file's undo journal (db/UndoStep), and how
+    // many steps are being recorded one inside the other.
+    bool Journalled() const { return journalled_; }
+    void SetJournalled(bool journalled) { journalled_ = journalled; }
+    int& StepDepth() { return stepDepth_; }
+
   private:
     friend class Statement;
     void Release(sqlite3_stmt* stmt);
@@ -107,6 +113,8 @@ class Connection {
     bool inDeferredSync_ = false;  // ... and that is wanted, inside a DeferredSyncScope
     mutable bool damageSeen_ = false;
     std::function<void()> afterClose_;
+    bool journalled_ = false;
+    int stepDepth_ = 0;
 };
 
 // Commits made while it lives defer their sync, when asked and where possible; the sync is asked

@@ -90,19 +90,23 @@ qint64 Database::Execute(const QString& sql, const std::vector<Value>& values) {
     }
 }
 
-Database::Transaction::Transaction(Database& db) : db_(db) {
-    db_.connection_->Exec("BEGIN IMMEDIATE");
+// Inside another transaction (an undo step's), a savepoint of its own.
+Database::Transaction::Transaction(Database& db)
+    : db_(db), outer_(sqlite3_get_autocommit(db.connection_->Handle()) != 0) {
+    db_.connection_->Exec(outer_ ? "BEGIN IMMEDIATE" : "SAVEPOINT transaction_guard");
 }
 
 Database::Transaction::~Transaction() {
     if (open_ && db_.connection_->IsOpen()) {
-        sqlite3_exec(db_.connection_->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.connection_->Handle(),
+                     outer_ ? "ROLLBACK" : "ROLLBACK TO transaction_guard; RELEASE transaction_guard",
+                     nullptr, nullptr, nullptr);
         db_.connection_->Changed();
     }
 }
 
 void Database::Transaction::Commit() {
-    db_.connection_->Exec("COMMIT");
+    db_.connection_->Exec(outer_ ? "COMMIT" : "RELEASE transaction_guard");
     open_ = false;
 }
 

@@ -43,6 +43,7 @@ class Database {
 
       private:
         Database& db_;
+        bool outer_;
         bool open_ = true;
     };
 

@@ -60,13 +60,14 @@ class Recordset {
     const QString& Name() const { return table_.Name; }
     const TableDef& Table() const { return table_; }
     void Close();
+    // The open file the rows are in (raises StoreError when it is closed).
+    Connection& Conn() const;
 
   protected:
     enum class EditMode { None, Edit, AddNew };
 
     Recordset(std::shared_ptr<Connection> connection, const TableDef& table);
 
-    Connection& Conn() const;
     // Loads the row with the given key as the current row; false when there is no such row.
     bool LoadRow(qint64 key);
     void ClearCurrent();

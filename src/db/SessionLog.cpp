@@ -2,12 +2,26 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+
+#include "core/DateFormat.h"
 #include "db/Catalogue.h"
 #include "db/Database.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
+#include "db/UndoStep.h"
 
 namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("SessionLog", text);
+}
+
+QString ProjectTitleIn(Connection& conn, qint64 projectNo) {
+    Statement st = conn.Prepare(std::string("SELECT ProjTitle FROM Projects WHERE ProjectNo = ?1"));
+    st.Bind(1, projectNo);
+    return st.Step() ? st.Text(0) : QString();
+}
 
 const QString kOneBlank = QStringLiteral(" ");
 
@@ -58,10 +72,12 @@ bool SessionLog::EndsBy(DateTime when) {
 
 qint64 SessionLog::Start(DateTime on, qint64 projectNo) {
     try {
+        UndoStep step(sessions_.Conn(), UndoKind::LogIn);
         sessions_.AddNew();
         sessions_.SetField(QStringLiteral("DateOn"), on);
         sessions_.SetField(QStringLiteral("SessProj"), projectNo);
         sessions_.Update();
+        step.Commit(Tr("Log In"));
     } catch (const StoreError&) {
         PassOver([&] { sessions_.CancelUpdate(); });
         throw;
@@ -71,10 +87,12 @@ qint64 SessionLog::Start(DateTime on, qint64 projectNo) {
 }
 
 QString SessionLog::GoOn(qint64 projectNo) {
+    UndoStep step(sessions_.Conn(), UndoKind::LogIn);
     Change([&] {
         sessions_.SetField(QStringLiteral("DateOff"), Value());
         sessions_.SetField(QStringLiteral("SessProj"), projectNo);
     });
+    step.Commit(Tr("Log In"));
     const Value memo = sessions_.Field(QStringLiteral("Memo"));
     return memo.IsNull() || memo.ToText() == kOneBlank ? QString() : memo.ToText();
 }
@@ -83,18 +101,30 @@ void SessionLog::Describe(const QString& text, Recordset::Sync sync) {
     Change([&] { sessions_.SetField(QStringLiteral("Memo"), KeptDescription(text)); }, sync);
 }
 
-void SessionLog::Finish(DateTime off, const QString& description, std::optional<qint64> projectNo) {
-    Change([&] {
-        sessions_.SetField(QStringLiteral("DateOff"), off);
-        sessions_.SetField(QStringLiteral("Memo"), KeptDescription(description));
-        if (projectNo) {
-            sessions_.SetField(QStringLiteral("SessProj"), *projectNo);
-        }
-    });
+void SessionLog::Finish(DateTime off, const QString& description, std::optional<qint64> projectNo,
+                        bool asStep) {
+    const auto write = [&] {
+        Change([&] {
+            sessions_.SetField(QStringLiteral("DateOff"), off);
+            sessions_.SetField(QStringLiteral("Memo"), KeptDescription(description));
+            if (projectNo) {
+                sessions_.SetField(QStringLiteral("SessProj"), *projectNo);
+            }
+        });
+    };
+    if (!asStep) {
+        write();
+        return;
+    }
+    UndoStep step(sessions_.Conn(), UndoKind::LogOut);
+    write();
+    step.Commit(Tr("Log Out"));
 }
 
 void SessionLog::MoveTo(qint64 projectNo) {
+    UndoStep step(sessions_.Conn(), UndoKind::MoveSession);
     Change([&] { sessions_.SetField(QStringLiteral("SessProj"), projectNo); });
+    step.Commit(Tr("Move Running Session to \"%1\"").arg(ProjectTitleIn(sessions_.Conn(), projectNo)));
 }
 
 qint64 SessionLog::ProjectOfCurrent() const {
@@ -122,6 +152,8 @@ void SessionLog::Correct(qint64 sessionNo, std::optional<qint64> projectNo, Date
     if (sessions_.NoMatch()) {
         throw RecordDeletedError();
     }
+    UndoStep step(sessions_.Conn(), UndoKind::CorrectSession);
+    const DateTime was = sessions_.Field(QStringLiteral("DateOn")).ToDate();
     Change([&] {
         if (projectNo) {
             sessions_.SetField(QStringLiteral("SessProj"), *projectNo);
@@ -132,6 +164,7 @@ void SessionLog::Correct(qint64 sessionNo, std::optional<qint64> projectNo, Date
         }
         sessions_.SetField(QStringLiteral("Memo"), KeptDescription(description));
     });
+    step.Commit(Tr("Correct Session Logged On at %1").arg(ShortDateTimeText(was)));
 }
 
 bool SessionLog::Delete(qint64 sessionNo) {
@@ -139,7 +172,10 @@ bool SessionLog::Delete(qint64 sessionNo) {
     if (sessions_.NoMatch()) {
         return false;
     }
+    UndoStep step(sessions_.Conn(), UndoKind::DeleteSession);
+    const DateTime on = sessions_.Field(QStringLiteral("DateOn")).ToDate();
     sessions_.Delete();
+    step.Commit(Tr("Delete Session Logged On at %1").arg(ShortDateTimeText(on)));
     return true;
 }
 

@@ -13,6 +13,7 @@ class TableRecordset;
 // description written at each keystroke, finished, resumed at start-up, moved to another project.
 // Works on the sessions recordset the program keeps open, whose current row is the running
 // session. A write that the store refuses raises StoreError and leaves the row as it was stored.
+// Each action but the description typed is a step of the undo journal (db/UndoStep).
 class SessionLog {
   public:
     explicit SessionLog(TableRecordset& sessions);
@@ -33,7 +34,10 @@ class SessionLog {
     // The description of the current session, as typed.
     void Describe(const QString& text, Recordset::Sync sync);
     // The current session ends at `off` with its description; and passes to the project, if given.
-    void Finish(DateTime off, const QString& description, std::optional<qint64> projectNo);
+    // A step of the undo journal (a log-out), unless `asStep` is false: the log-off written at an
+    // exit while logging, which the next start resumes.
+    void Finish(DateTime off, const QString& description, std::optional<qint64> projectNo,
+                bool asStep = true);
     // The current session now belongs to the project.
     void MoveTo(qint64 projectNo);
     // The project of the current session; 0 when it has none.

@@ -10,6 +10,7 @@
 #include "db/NameRules.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
+#include "db/UndoStep.h"
 #include "db/WriteAheadLog.h"
 
 namespace {
@@ -228,6 +229,7 @@ std::unique_ptr<Database> Workspace::CreateDatabase(const QString& path) {
         throw;
     }
     GuardNamesInAnyCase(*conn);
+    PrepareUndoJournal(*conn);
     return std::make_unique<Database>(conn);
 }
 
@@ -326,6 +328,8 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& path, bool forR
             QStringLiteral("PRAGMA application_id = %1").arg(kHorolanApplicationId).toUtf8().constData());
     }
     GuardNamesInAnyCase(*conn);
+    // Only now, with the file checked and known to be one of ours, may the journal's tables be added.
+    PrepareUndoJournal(*conn);
     return std::make_unique<Database>(conn);
 }
 

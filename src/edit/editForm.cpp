@@ -66,6 +66,7 @@ editForm::editForm(const WindowContext& context, QWidget* parent)
     setAutoFillBackground(true);
     BuildControls();
     ConnectHandlers();
+    BuildUndo();
     PlaceControls();
     Form_Load();
 }

@@ -20,6 +20,7 @@ class QPushButton;
 class QTabBar;
 class StoreError;
 class TableRecordset;
+class UndoCommands;
 
 // The edit window: one tab each for the clients, the projects and the sessions of the current
 // database, each with its record navigator, the box bound to the row's name and the tab's buttons.
@@ -86,6 +87,8 @@ class editForm : public QWidget, public SessionEditorHost {
     QPushButton* sscomDelete;
     QPushButton* sscomEdit;
     std::array<QPushButton*, 3> SSCommand1;
+    // Undo and Redo by their keys (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y).
+    UndoCommands* undoCommands;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -135,6 +138,10 @@ class editForm : public QWidget, public SessionEditorHost {
     void sscomDelete_Click();
     void sscomEdit_Click();
     void SetSessionPositionTo(qint64 sessionNo);
+
+    // Undo and Redo (editFormUndo.cpp): the tabs shown anew as the records stand after a step.
+    void BuildUndo();
+    void ShowRecordsAnew();
 
     AppState& state_;
     WindowContext context_;

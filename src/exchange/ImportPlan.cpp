@@ -1,5 +1,6 @@
 #include "ImportPlan.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <unordered_map>
 
@@ -9,6 +10,7 @@
 #include "db/Schema.h"
 #include "db/SessionEnding.h"
 #include "db/SessionLog.h"
+#include "db/UndoStep.h"
 
 namespace {
 
@@ -174,7 +176,8 @@ ImportPlan PlanImport(Database& db, const std::vector<ImportRecord>& records) {
 
 ImportDone ApplyImport(Database& db, const ImportPlan& plan) {
     ImportDone done;
-    Database::Transaction change(db);
+    // One step of the undo journal, whatever it adds.
+    UndoStep change(*db.SharedConnection(), UndoKind::Import);
     QHash<QString, qint64> clients;
     for (const ImportPlan::Client& client : plan.Clients) {
         if (client.State == ImportPlan::Fate::New) {
@@ -223,6 +226,9 @@ ImportDone ApplyImport(Database& db, const ImportPlan& plan) {
             ++done.Changed;
         }
     }
-    change.Commit();
+    change.Commit(
+        done.Sessions == 1
+            ? QCoreApplication::translate("ImportPlan", "Import of a session")
+            : QCoreApplication::translate("ImportPlan", "Import of %1 sessions").arg(done.Sessions));
     return done;
 }

@@ -31,6 +31,11 @@ inline const QString SafeCopyFolder = QStringLiteral("Safe Copy Folder");
 // The risks of a database's place (a network disk, a synced folder, a conflicted copy) told already,
 // each as a digest of the file and the risk, "," between them.
 inline const QString UnsafePlacesTold = QStringLiteral("Unsafe Places Told");
+// How much of the undo journal a database keeps, trimmed as it opens: steps older than so many
+// days, and all but so many of the newest steps; 0 (the default) keeps every step.
+inline const QString Undo = QStringLiteral("Undo");
+inline const QString KeepDays = QStringLiteral("Keep Days");
+inline const QString KeepSteps = QStringLiteral("Keep Steps");
 
 constexpr qint16 DefaultFontSize = 10;
 inline const QString DefaultFontName = QStringLiteral("Arial");

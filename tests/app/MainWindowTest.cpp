@@ -85,7 +85,8 @@ TEST(MainWindow, MenusHoldTheirEntriesInOrder) {
         (QStringList{"mnuFileNew=&New", "mnuFileOpen=&Open", "-", "mnuFileCopy=&Copy",
                      "mnuFileImport=&Import...", "-", "mnuFileprint=&Report", "-", "mnuFileExit=&Exit"}));
     EXPECT_EQ(MenuEntries(h.Child<QMenu>("mnuE")),
-              (QStringList{"mnuEdit=&Edit Database", "-", "mnuEditCheck=&Check Database"}));
+              (QStringList{"mnuEditUndo=&Undo", "mnuEditRedo=&Redo", "-", "mnuEdit=&Edit Database", "-",
+                           "mnuEditCheck=&Check Database"}));
     EXPECT_EQ(MenuEntries(h.Child<QMenu>("mnuHelp")),
               (QStringList{"mnuHelpHelp=&Help", "-", "mnuHelpAbout=&About"}));
 }
@@ -123,7 +124,7 @@ TEST(MainWindow, EveryControlAndCommandHasWhatsThisHelp) {
             ++described;
         }
     }
-    EXPECT_EQ(described, 38);  // 21 controls, 7 toolbar buttons, 10 menu entries
+    EXPECT_EQ(described, 40);  // 21 controls, 7 toolbar buttons, 12 menu entries
     // The toolbar's buttons carry their commands' help too.
     QToolBar* toolbar = h.Child<QToolBar>("Toolbar1");
     for (QAction* action : toolbar->actions()) {

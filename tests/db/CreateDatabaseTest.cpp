@@ -35,11 +35,11 @@ TEST(CreateNewDatabase, BuildsTheEmptySchemaMarkedAsHorolan) {
     const QString path = folder.File(QStringLiteral("work.mdb"));
     ASSERT_EQ(CreateNewDatabase(path), 0);
 
-    EXPECT_EQ(
-        RawQuery(path,
-                 "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
-                 "ORDER BY rowid"),
-        (QStringList{QStringLiteral("Clients"), QStringLiteral("Projects"), QStringLiteral("Sessions")}));
+    EXPECT_EQ(RawQuery(path,
+                       "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
+                       "ORDER BY rowid"),
+              (QStringList{QStringLiteral("Clients"), QStringLiteral("Projects"), QStringLiteral("Sessions"),
+                           QStringLiteral("UndoSteps"), QStringLiteral("UndoRows")}));  // the undo journal
     EXPECT_EQ(
         RawQuery(path, "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL ORDER BY name"),
         (QStringList{QStringLiteral("ClientName"), QStringLiteral("ProjectTitle"), QStringLiteral("byClient"),

@@ -58,11 +58,11 @@ TEST(Options, AreReachedFromTheEditMenuBelowCheckDatabase) {
     NamedIdleTime source;
     OptionsDesk desk(&source);
     const QList<QAction*> entries = desk.h.Main().mnuE->actions();
-    ASSERT_EQ(entries.size(), 5);
-    EXPECT_EQ(entries[2], desk.h.Main().mnuEditCheck);
-    EXPECT_TRUE(entries[3]->isSeparator());
-    EXPECT_EQ(entries[4], desk.monitor->mnuEditOptions);
-    EXPECT_EQ(entries[4]->text(), QStringLiteral("&Options..."));
+    ASSERT_EQ(entries.size(), 8);  // Undo, Redo and a rule first
+    EXPECT_EQ(entries[5], desk.h.Main().mnuEditCheck);
+    EXPECT_TRUE(entries[6]->isSeparator());
+    EXPECT_EQ(entries[7], desk.monitor->mnuEditOptions);
+    EXPECT_EQ(entries[7]->text(), QStringLiteral("&Options..."));
 }
 
 TEST(Options, SetTheMinutesThatCountAsAwayAndOKWritesThem) {

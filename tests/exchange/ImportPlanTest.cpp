@@ -8,6 +8,7 @@
 #include "db/Catalogue.h"
 #include "db/Schema.h"
 #include "db/StoreError.h"
+#include "db/UndoJournal.h"
 #include "exchange/ImportPlan.h"
 #include "exchange/ImportReader.h"
 
@@ -21,13 +22,15 @@ DateTime At(const char* iso) {
 // row by row.
 QStringList Rows(Database& db) {
     QStringList rows;
-    for (const char* sql : {"SELECT ClientNo || '|' || Client FROM Clients ORDER BY ClientNo",
-                            "SELECT ProjectNo || '|' || ifnull(ProjClient, '') || '|' || ProjTitle FROM "
-                            "Projects ORDER BY ProjectNo",
-                            "SELECT SessionNo || '|' || ifnull(SessProj, '') || '|' || DateOn || '|' || "
-                            "ifnull(DateOff, '') || '|' || "
-                            "ifnull(Memo, '') FROM Sessions ORDER BY SessionNo",
-                            "SELECT name || '|' || seq FROM sqlite_sequence ORDER BY name"}) {
+    for (const char* sql :
+         {"SELECT ClientNo || '|' || Client FROM Clients ORDER BY ClientNo",
+          "SELECT ProjectNo || '|' || ifnull(ProjClient, '') || '|' || ProjTitle FROM "
+          "Projects ORDER BY ProjectNo",
+          "SELECT SessionNo || '|' || ifnull(SessProj, '') || '|' || DateOn || '|' || "
+          "ifnull(DateOff, '') || '|' || "
+          "ifnull(Memo, '') FROM Sessions ORDER BY SessionNo",
+          "SELECT name || '|' || seq FROM sqlite_sequence WHERE name IN ('Clients', 'Projects', "
+          "'Sessions') ORDER BY name"}) {
         Statement st = db.SharedConnection()->Prepare(std::string(sql));
         while (st.Step()) {
             rows << st.Text(0);
@@ -236,4 +239,32 @@ TEST(ImportPlan, AFailedApplyLeavesTheFileExactlyAsItWas) {
         EXPECT_THROW(ApplyImport(db, plan), StoreError);
         EXPECT_EQ(Rows(db), before);
     }
+}
+
+// An import is one step of the undo journal: taken back whole, the three tables hold what they held
+// (their counters go on: numbers are never used twice).
+TEST(ImportPlan, AnImportIsTakenBackAsOneStep) {
+    TempFolder folder;
+    FixtureBuilder builder(folder.File(QStringLiteral("work.mdb")));
+    Database& db = builder.Db();
+    builder.AddProject(QStringLiteral("Website"), builder.AddClient(QStringLiteral("Acme")));
+    const auto records = [&] {
+        QStringList rows = Rows(db);
+        rows.removeIf([](const QString& row) {
+            return row.startsWith(QLatin1String("Clients|")) || row.startsWith(QLatin1String("Projects|")) ||
+                   row.startsWith(QLatin1String("Sessions|"));
+        });
+        return rows;
+    };
+    const QStringList before = records();
+    ApplyImport(db,
+                PlanImport(db, {Record(2, "Bluepath", "Shop", "2024-01-08 09:00:00", "2024-01-08 10:00:00"),
+                                Record(3, "Acme", "Website", "2024-01-09 09:00:00", "2024-01-09 10:00:00")}));
+    ASSERT_NE(records(), before);
+    Connection& conn = *db.SharedConnection();
+    ASSERT_TRUE(UndoJournal::NextUndo(conn));
+    EXPECT_EQ(UndoJournal::NextUndo(conn)->Caption, QStringLiteral("Import of 2 sessions"));
+    UndoJournal::Undo(conn);
+    EXPECT_EQ(records(), before);
+    EXPECT_FALSE(UndoJournal::NextUndo(conn));
 }
