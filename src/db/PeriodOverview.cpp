@@ -1,0 +1,103 @@
+#include "db/PeriodOverview.h"
+
+#include <algorithm>
+
+#include "core/DaySplit.h"
+#include "db/Connection.h"
+#include "db/Database.h"
+#include "db/SessionsInPeriod.h"
+
+PeriodOverview::PeriodOverview(Database& db, DateTime firstDay, int days,
+                               std::optional<RunningSession> running)
+    : firstDay_(firstDay.DatePart()), days_(std::max(days, 0)), running_(running) {
+    std::vector<qint64> projects;
+    {
+        Statement st = db.SharedConnection()->Prepare(QStringLiteral(
+            "SELECT p.ProjectNo, p.ProjTitle, c.Client FROM Projects AS p LEFT JOIN Clients AS c "
+            "ON c.ClientNo = p.ProjClient ORDER BY p.ProjectNo"));
+        while (st.Step()) {
+            const qint64 projectNo = st.Long(0);
+            projects.push_back(projectNo);
+            names_.insert(projectNo, {st.Text(1), st.IsNull(2) ? QStringLiteral("No Client") : st.Text(2)});
+        }
+    }
+    if (days_ == 0) {
+        return;
+    }
+    const DateTime lastDay = firstDay_ + qint64{days_ - 1} * DateTime::SecondsPerDay;
+    SessionsInPeriod sessions(db, projects, firstDay_ + -qint64{LookBackDays} * DateTime::SecondsPerDay,
+                              lastDay);
+    for (const qint64 projectNo : projects) {
+        std::vector<qint64>* counted = nullptr;
+        sessions.ForEachStored(projectNo, [&](const StoredSession& s) {
+            if (running_ && s.On == running_->On) {
+                return;  // counted from the logging's own log-on, up to the time asked for
+            }
+            if (!s.Off || *s.Off < s.On) {
+                if (s.On >= firstDay_) {
+                    const Named& named = names_[projectNo];
+                    loose_.push_back({projectNo, named.Title, named.Client, s.On, s.Off});
+                }
+                return;
+            }
+            SplitAtMidnights(s.On, *s.Off, firstDay_, days_, [&](int day, qint64 part) {
+                if (counted == nullptr) {
+                    counted = &seconds_[projectNo];
+                    counted->assign(static_cast<std::size_t>(days_), 0);
+                }
+                (*counted)[static_cast<std::size_t>(day)] += part;
+            });
+        });
+    }
+    std::sort(loose_.begin(), loose_.end(),
+              [](const LooseSession& a, const LooseSession& b) { return a.On < b.On; });
+}
+
+PeriodOverview::Table PeriodOverview::At(DateTime now) const {
+    Table table;
+    table.DayTotals.assign(static_cast<std::size_t>(days_), 0);
+    QHash<qint64, std::vector<qint64>> seconds = seconds_;
+    bool runningShown = false;
+    if (running_ && names_.contains(running_->ProjectNo)) {
+        const DateTime end = firstDay_ + qint64{days_} * DateTime::SecondsPerDay;
+        runningShown = running_->On < end && now > firstDay_;
+        std::vector<qint64>& counted = seconds[running_->ProjectNo];
+        counted.resize(static_cast<std::size_t>(days_), 0);
+        SplitAtMidnights(running_->On, now, firstDay_, days_,
+                         [&](int day, qint64 part) { counted[static_cast<std::size_t>(day)] += part; });
+    }
+    for (auto it = seconds.cbegin(); it != seconds.cend(); ++it) {
+        OverviewProject project;
+        project.ProjectNo = it.key();
+        project.Seconds = it.value();
+        for (const qint64 part : project.Seconds) {
+            project.Total += part;
+        }
+        const bool running = runningShown && running_->ProjectNo == project.ProjectNo;
+        if (project.Total == 0 && !running) {
+            continue;
+        }
+        const Named named = names_.value(project.ProjectNo);
+        project.Title = named.Title;
+        project.Client = named.Client;
+        for (int day = 0; day < days_; ++day) {
+            table.DayTotals[static_cast<std::size_t>(day)] += project.Seconds[static_cast<std::size_t>(day)];
+        }
+        table.Total += project.Total;
+        table.Projects.push_back(std::move(project));
+    }
+    std::sort(table.Projects.begin(), table.Projects.end(),
+              [](const OverviewProject& a, const OverviewProject& b) {
+                  if (const int byClient = QString::localeAwareCompare(a.Client, b.Client); byClient != 0) {
+                      return byClient < 0;
+                  }
+                  if (a.Client != b.Client) {
+                      return a.Client < b.Client;
+                  }
+                  if (const int byTitle = QString::localeAwareCompare(a.Title, b.Title); byTitle != 0) {
+                      return byTitle < 0;
+                  }
+                  return a.ProjectNo < b.ProjectNo;
+              });
+    return table;
+}
