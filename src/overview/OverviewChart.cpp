@@ -64,8 +64,12 @@ void PaintOverviewChart(QPainter& painter, const QRectF& area, const PeriodOverv
     const double legendHeight = legendLines * (line + gap / 2);
     const QString widestHours = QStringLiteral("000h");
     const double axisWidth = metrics.horizontalAdvance(widestHours) + gap;
+    // Each day named under its bar where there is room (its name over its date), else every seventh by date.
+    const double slotGuess = (area.width() - axisWidth - gap) / std::max(1, period.Days);
+    const bool everyLabel = metrics.horizontalAdvance(QStringLiteral("00/00")) + gap / 2 <= slotGuess;
+    const double labelHeight = (everyLabel ? 2 : 1) * line;
     const QRectF plot(area.left() + axisWidth, area.top() + gap, area.width() - axisWidth - gap,
-                      area.height() - gap - 2 * line - gap - legendHeight - gap);
+                      area.height() - gap - labelHeight - gap - legendHeight - gap);
     if (plot.width() <= 0 || plot.height() <= line) {
         painter.restore();
         return;
@@ -95,7 +99,6 @@ void PaintOverviewChart(QPainter& painter, const QRectF& area, const PeriodOverv
     // The bars, each project's part stacked from the bottom in the table's order.
     const double slot = plot.width() / std::max(1, period.Days);
     const double barWidth = std::max(1.0, slot * 0.7);
-    const bool everyLabel = metrics.horizontalAdvance(QStringLiteral("00/00")) + gap / 2 <= slot;
     for (int day = 0; day < period.Days; ++day) {
         const double x = plot.left() + slot * day + (slot - barWidth) / 2;
         double base = 0;
@@ -109,7 +112,6 @@ void PaintOverviewChart(QPainter& painter, const QRectF& area, const PeriodOverv
             painter.fillRect(bar, ProjectColour(p.ProjectNo));
             base += static_cast<double>(seconds);
         }
-        // Day labels: the day's name and date where there is room, else every seventh.
         const DateTime date = period.DayAt(day);
         if (everyLabel || day % 7 == 0) {
             painter.setPen(ink);
@@ -128,7 +130,7 @@ void PaintOverviewChart(QPainter& painter, const QRectF& area, const PeriodOverv
 
     // The legend.
     double x = area.left() + axisWidth;
-    double y = plot.bottom() + gap / 2 + 2 * line + gap;
+    double y = plot.bottom() + gap / 2 + labelHeight + gap;
     for (const Entry& e : legend) {
         if (x > area.left() + axisWidth && x + e.Width > area.right()) {
             x = area.left() + axisWidth;

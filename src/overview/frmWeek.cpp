@@ -127,6 +127,8 @@ void frmWeek::BuildControls() {
     split->setChildrenCollapsible(false);
     split->addWidget(WeekTable);
     split->addWidget(Chart);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(cmdCopy);
     bottom->addWidget(cmdExport);
@@ -167,7 +169,7 @@ void frmWeek::BuildControls() {
     RunningTimer->setInterval(1000);
     connect(RunningTimer, &QTimer::timeout, this, &frmWeek::Tick);
     RunningTimer->start();
-    resize(fontMetrics().height() * 50, fontMetrics().height() * 36);
+    resize(fontMetrics().height() * 64, fontMetrics().height() * 44);
 }
 
 void frmWeek::ShowPeriod(CalendarPeriod period) {
@@ -217,6 +219,7 @@ void frmWeek::Refresh() {
     }
     model_->SetOverview(std::move(overview), period_, now);
     ShowTable();
+    WeekTable->scrollToTop();
 }
 
 void frmWeek::ShowTable() {
