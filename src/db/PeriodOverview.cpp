@@ -101,3 +101,14 @@ PeriodOverview::Table PeriodOverview::At(DateTime now) const {
               });
     return table;
 }
+
+std::optional<qint64> FirstSessionFrom(Database& db, qint64 projectNo, DateTime day) {
+    Statement st = db.SharedConnection()->Prepare(QStringLiteral(
+        "SELECT SessionNo FROM Sessions WHERE SessProj = ?1 AND DateOn >= ?2 ORDER BY DateOn LIMIT 1"));
+    st.Bind(1, projectNo);
+    st.BindText(2, day.DatePart().ToIso());
+    if (!st.Step()) {
+        return std::nullopt;
+    }
+    return st.Long(0);
+}

@@ -84,3 +84,7 @@ class PeriodOverview {
     QHash<qint64, std::vector<qint64>> seconds_;  // without the running session
     std::vector<LooseSession> loose_;
 };
+
+// The project's first session logged on at or after the day's midnight; nothing when there is none.
+// Raises StoreError.
+std::optional<qint64> FirstSessionFrom(Database& db, qint64 projectNo, DateTime day);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include "core/Dialogs.h"
 #include "db/PeriodOverview.h"
 #include "db/StoreError.h"
+#include "edit/editForm.h"
 #include "kit/AppState.h"
 #include "kit/WaitCursor.h"
 #include "overview/OverviewChart.h"
@@ -159,6 +162,7 @@ void frmWeek::BuildControls() {
             ShowKind(CalendarPeriod::Kind::Month);
         }
     });
+    connect(WeekTable, &QTableView::doubleClicked, this, &frmWeek::ShowSessionsOf);
     connect(cmdCopy, &QPushButton::clicked, this, &frmWeek::CopyCells);
     connect(cmdExport, &QPushButton::clicked, this, &frmWeek::ExportCsv);
     connect(cmdPrint, &QPushButton::clicked, this, &frmWeek::PrintOverview);
@@ -169,7 +173,12 @@ void frmWeek::BuildControls() {
     RunningTimer->setInterval(1000);
     connect(RunningTimer, &QTimer::timeout, this, &frmWeek::Tick);
     RunningTimer->start();
-    resize(fontMetrics().height() * 64, fontMetrics().height() * 44);
+    // Room for a week's table and its chart, within the screen at any scale.
+    QSize size(fontMetrics().height() * 64, fontMetrics().height() * 44);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    }
+    resize(size);
 }
 
 void frmWeek::ShowPeriod(CalendarPeriod period) {
@@ -275,6 +284,27 @@ void frmWeek::Tick() {
         SpanClients();
         Chart->Show(model_->Table(), period_);
     }
+}
+
+void frmWeek::ShowSessionsOf(const QModelIndex& cell) {
+    const qint64 projectNo = model_->data(cell, OverviewModel::ProjectRole).toLongLong();
+    const int day = model_->data(cell, OverviewModel::DayRole).toInt();
+    if (projectNo == 0 || day < 0) {
+        return;
+    }
+    // The edit window is not opened under a running session, from here as from the main window.
+    if (context_.State.IsLogging) {
+        context_.Dialog.MsgBox(QStringLiteral("Cannot edit database while logging a session"),
+                               QStringLiteral("Edit Database"), MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    {
+        editForm form(context_);
+        form.ShowSessionsFrom(projectNo, period_.DayAt(day));
+        context_.Dialog.ShowModal(form);
+    }
+    // Sessions may have been corrected or deleted meanwhile.
+    Refresh();
 }
 
 void frmWeek::CopyCells() {

@@ -9,6 +9,7 @@
 class OverviewChart;
 class OverviewModel;
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -36,6 +37,8 @@ class frmWeek : public QWidget {
     void ShowThisPeriod();
     void ShowKind(CalendarPeriod::Kind kind);
     void CopyCells();
+    // A project's time on a day: the edit window's session list at that project and day.
+    void ShowSessionsOf(const QModelIndex& cell);
     void ExportCsv();
     void PrintOverview();
     // The running session counted on to the clock's time.

@@ -2,16 +2,21 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
 #include "FixtureBuilder.h"
 #include "WindowHarness.h"
+#include "core/DateFormat.h"
+#include "edit/editForm.h"
 #include "overview/OverviewModel.h"
 #include "overview/frmWeek.h"
 
@@ -194,4 +199,36 @@ TEST(WeekWindow, PrintsTableAndChartIntoThePdfFileNamed) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+}
+
+TEST(WeekWindow, DoubleClickingATimeOpensTheSessionListAtThatProjectAndDay) {
+    WeekHarness h;
+    frmWeek w(h.Context(), nullptr, British);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Attic (row 1) on the 16th: its second session, the day's first.
+    const QRect cell = w.WeekTable->visualRect(w.Model().index(1, OverviewModel::FirstDayColumn + 2));
+    bool shown = false;
+    h.Script.ExpectModal(QStringLiteral("editForm"), [&](QWidget& window) {
+        auto& edit = static_cast<editForm&>(window);
+        window.show();
+        EXPECT_EQ(edit.TabStrip1->currentIndex(), 2);
+        EXPECT_EQ(edit.SessionProjectList->currentText(), QStringLiteral("Attic"));
+        EXPECT_EQ(edit.DateOn->text(), DateTimeWithSecondsText(Dec(16, 8)));
+        EXPECT_EQ(edit.SessionPosition, 2);
+        shown = true;
+        window.close();
+    });
+    // A click, then the double-click's own (the test's events come closer together than a hand's).
+    QTest::mouseClick(w.WeekTable->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(w.WeekTable->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(shown);
+
+    // Not under a running session, as from the main window.
+    h.State.IsLogging = true;
+    h.Script.ExpectMsgBox(QStringLiteral("Cannot edit database while logging a session"),
+                          QStringLiteral("Edit Database"), MsgIcon::Exclamation, MsgButtons::OK);
+    QTest::mouseClick(w.WeekTable->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(w.WeekTable->viewport(), Qt::LeftButton, {}, cell.center());
+    h.State.IsLogging = false;
 }
