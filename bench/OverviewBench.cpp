@@ -198,7 +198,9 @@ void MeasureAgainstSqlite(const QString& path, int runs, std::vector<BenchRow>& 
          {},
          {},
          true,
-         QStringLiteral("the overview also reads 31 days before the week, names and descriptions")});
+         QStringLiteral(
+             "the overview also reads every project's name and client, the descriptions, and the 31 days "
+             "before for sessions running into the week")});
 }
 
 }  // namespace

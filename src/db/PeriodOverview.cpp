@@ -24,30 +24,46 @@ PeriodOverview::PeriodOverview(Database& db, DateTime firstDay, int days,
     if (days_ == 0) {
         return;
     }
+    const auto count = [&](qint64 projectNo, DateTime on, DateTime off) {
+        SplitAtMidnights(on, off, firstDay_, days_, [&](int day, qint64 part) {
+            std::vector<qint64>& counted = seconds_[projectNo];
+            counted.resize(static_cast<std::size_t>(days_), 0);
+            counted[static_cast<std::size_t>(day)] += part;
+        });
+    };
+    // The days' own sessions, as the report reads them.
     const DateTime lastDay = firstDay_ + qint64{days_ - 1} * DateTime::SecondsPerDay;
-    SessionsInPeriod sessions(db, projects, firstDay_ + -qint64{LookBackDays} * DateTime::SecondsPerDay,
-                              lastDay);
+    SessionsInPeriod sessions(db, projects, firstDay_, lastDay);
     for (const qint64 projectNo : projects) {
-        std::vector<qint64>* counted = nullptr;
         sessions.ForEachStored(projectNo, [&](const StoredSession& s) {
             if (running_ && s.On == running_->On) {
                 return;  // counted from the logging's own log-on, up to the time asked for
             }
             if (!s.Off || *s.Off < s.On) {
-                if (s.On >= firstDay_) {
-                    const Named& named = names_[projectNo];
-                    loose_.push_back({projectNo, named.Title, named.Client, s.On, s.Off});
-                }
+                const Named& named = names_[projectNo];
+                loose_.push_back({projectNo, named.Title, named.Client, s.On, s.Off});
                 return;
             }
-            SplitAtMidnights(s.On, *s.Off, firstDay_, days_, [&](int day, qint64 part) {
-                if (counted == nullptr) {
-                    counted = &seconds_[projectNo];
-                    counted->assign(static_cast<std::size_t>(days_), 0);
-                }
-                (*counted)[static_cast<std::size_t>(day)] += part;
-            });
+            count(projectNo, s.On, *s.Off);
         });
+    }
+    // Sessions begun in the days before that run into the first day: one walk of the log-on dates,
+    // no descriptions read.
+    Statement before = db.SharedConnection()->Prepare(QStringLiteral(
+        "SELECT SessProj, DateOn, DateOff FROM Sessions WHERE DateOn >= ?1 AND DateOn < ?2 AND "
+        "typeof(SessProj) = 'integer' AND "
+        "DateOff > ?2"));
+    before.BindText(1, (firstDay_ + -qint64{LookBackDays} * DateTime::SecondsPerDay).ToIso());
+    before.BindText(2, firstDay_.ToIso());
+    while (before.Step()) {
+        const qint64 projectNo = before.Long(0);
+        const std::optional<DateTime> on = DateTime::FromIso(before.Text(1));
+        const std::optional<DateTime> off = DateTime::FromIso(before.Text(2));
+        if (before.IsNull(0) || !names_.contains(projectNo) || !on || !off ||
+            (running_ && *on == running_->On)) {
+            continue;
+        }
+        count(projectNo, *on, *off);
     }
     std::sort(loose_.begin(), loose_.end(),
               [](const LooseSession& a, const LooseSession& b) { return a.On < b.On; });

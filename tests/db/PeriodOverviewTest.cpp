@@ -119,6 +119,12 @@ TEST(PeriodOverview, CountsEachSessionOnTheDaysItFallsOnAsTheWallClockSplitsThem
          Dec(21),
          "Zeta/Attic: 9 0 0 0 0 0 0 = 9\nall: 9 0 0 0 0 0 0 = 9",
          ""},
+        {"begun more than the days looked back before the week: not looked for",
+         {{"Attic", DateTime::FromParts(2026, 11, 12, 23), Dec(14, 1)}},
+         std::nullopt,
+         Dec(21),
+         "all: 0 0 0 0 0 0 0 = 0",
+         ""},
     };
     for (const auto& c : cases) {
         WeekFile file;

@@ -16,6 +16,8 @@
 #include "FixtureBuilder.h"
 #include "WindowHarness.h"
 #include "core/DateFormat.h"
+#include "db/PeriodOverview.h"
+#include "db/StoreError.h"
 #include "edit/editForm.h"
 #include "overview/OverviewModel.h"
 #include "overview/frmWeek.h"
@@ -231,4 +233,21 @@ TEST(WeekWindow, DoubleClickingATimeOpensTheSessionListAtThatProjectAndDay) {
     QTest::mouseClick(w.WeekTable->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(w.WeekTable->viewport(), Qt::LeftButton, {}, cell.center());
     h.State.IsLogging = false;
+}
+
+TEST(WeekWindow, AReadThatFailsIsToldAndTheTableStaysEmpty) {
+    WeekHarness h;
+    h.State.CurrentDb->Execute(QStringLiteral("ALTER TABLE Sessions RENAME TO Gone"));
+    QString reason;
+    try {
+        PeriodOverview(*h.State.CurrentDb, Dec(14), 7, std::nullopt);
+    } catch (const StoreError& error) {
+        reason = error.Message();
+    }
+    ASSERT_FALSE(reason.isEmpty());
+    h.Script.ExpectMsgBox(QStringLiteral("The overview could not be read: %1").arg(reason),
+                          QStringLiteral("Horolan Week"), MsgIcon::Exclamation, MsgButtons::OK);
+    frmWeek w(h.Context(), nullptr, British);
+    EXPECT_EQ(w.Model().rowCount(), 1);  // the total row alone
+    EXPECT_EQ(w.Model().data(w.Model().index(0, w.Model().TotalColumn())).toString(), QStringLiteral("0:00"));
 }
