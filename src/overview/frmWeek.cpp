@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +27,7 @@
 #include "kit/WaitCursor.h"
 #include "overview/OverviewChart.h"
 #include "overview/OverviewModel.h"
+#include "overview/OverviewPrint.h"
 #include "report/PrintTarget.h"
 
 namespace {
@@ -354,79 +354,8 @@ void frmWeek::PrintOverview() {
     bool printed = false;
     {
         const WaitCursor wait;
-        QPrinter& printer = *target->Device;
-        printer.setPageOrientation(period_.Days > 7 ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QPainter painter;
-        if (painter.begin(&printer)) {
-            QFont font(QStringLiteral("Arial"), 9);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-            const QRectF area(0, 0, page.width(), page.height());
-            const QFontMetricsF metrics(font, &printer);
-            const double line = metrics.height() * 1.3;
-            double y = 0;
-            QFont heading = font;
-            heading.setBold(true);
-            heading.setPointSizeF(12);
-            painter.setFont(heading);
-            painter.drawText(QRectF(0, y, area.width(), line * 1.5), Qt::AlignLeft | Qt::AlignVCenter,
-                             Caption + QStringLiteral(": ") + PeriodText());
-            y += line * 2;
-            // The table: the columns share the width, names wider than times.
-            const int columns = model_->columnCount();
-            const double nameWidth = area.width() * (period_.Days > 7 ? 0.16 : 0.22);
-            const double timeWidth = (area.width() - 2 * nameWidth) / std::max(1, columns - 2);
-            const auto columnLeft = [&](int column) {
-                return column < 2 ? column * nameWidth : 2 * nameWidth + (column - 2) * timeWidth;
-            };
-            const auto columnWidth = [&](int column) { return column < 2 ? nameWidth : timeWidth; };
-            const auto row = [&](const std::function<QString(int)>& cell, bool bold) {
-                QFont f = font;
-                f.setBold(bold);
-                painter.setFont(f);
-                for (int column = 0; column < columns; ++column) {
-                    const QRectF box(columnLeft(column) + 2, y, columnWidth(column) - 4, line);
-                    const Qt::Alignment align = column < 2 ? Qt::AlignLeft : Qt::AlignRight;
-                    painter.drawText(
-                        box, align | Qt::AlignVCenter,
-                        QFontMetricsF(f, &printer).elidedText(cell(column), Qt::ElideRight, box.width()));
-                }
-                y += line;
-            };
-            row(
-                [&](int column) {
-                    if (column >= OverviewModel::FirstDayColumn && column < model_->TotalColumn()) {
-                        return ShortDayMonthText(period_.DayAt(column - OverviewModel::FirstDayColumn),
-                                                 locale_);
-                    }
-                    return model_->ColumnName(column);
-                },
-                true);
-            painter.drawLine(QPointF(0, y), QPointF(area.width(), y));
-            for (int r = 0; r < model_->rowCount(); ++r) {
-                if (y + 2 * line > area.height() / 2 && r < model_->TotalRow()) {
-                    printer.newPage();
-                    y = 0;
-                }
-                if (r == model_->TotalRow()) {
-                    painter.drawLine(QPointF(0, y), QPointF(area.width(), y));
-                }
-                row([&](int column) { return model_->data(model_->index(r, column)).toString(); },
-                    r == model_->TotalRow());
-            }
-            y += line;
-            painter.setFont(font);
-            const double chartTop = y;
-            if (area.height() - chartTop < area.height() / 3) {
-                printer.newPage();
-            }
-            const double top = area.height() - chartTop < area.height() / 3 ? 0 : chartTop;
-            PaintOverviewChart(
-                painter, QRectF(0, top, area.width(), std::min(area.height() - top, area.width() * 0.6)),
-                model_->Table(), period_, locale_);
-            printed = painter.end();
-        }
+        printed = PrintOverviewPages(*target->Device, *model_, Caption + QStringLiteral(": ") + PeriodText(),
+                                     locale_);
     }
     FinishPrintTarget(*target, printed, context_.Dialog, Caption, failed);
 }
