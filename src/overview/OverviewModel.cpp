@@ -18,6 +18,7 @@ void OverviewModel::SetOverview(std::optional<PeriodOverview> overview, Calendar
     beginResetModel();
     overview_ = std::move(overview);
     period_ = period;
+    now_ = now;
     table_ = overview_ ? overview_->At(now) : PeriodOverview::Table{};
     if (!overview_) {
         table_.DayTotals.assign(static_cast<std::size_t>(period_.Days), 0);
@@ -29,6 +30,7 @@ void OverviewModel::SetNow(DateTime now) {
     if (!overview_ || !overview_->Running()) {
         return;
     }
+    now_ = now;
     PeriodOverview::Table next = overview_->At(now);
     if (next.Projects.size() != table_.Projects.size()) {
         beginResetModel();
@@ -70,6 +72,15 @@ qint64 OverviewModel::CellSeconds(int row, int column) const {
     return total ? table_.DayTotals[day] : table_.Projects[static_cast<std::size_t>(row)].Seconds[day];
 }
 
+bool OverviewModel::IsRunningCell(int row, int column) const {
+    if (!overview_ || !overview_->Running() || row >= TotalRow() || column < FirstDayColumn ||
+        column >= TotalColumn()) {
+        return false;
+    }
+    return table_.Projects[static_cast<std::size_t>(row)].ProjectNo == overview_->Running()->ProjectNo &&
+           period_.DayAt(column - FirstDayColumn) == now_.DatePart();
+}
+
 QString OverviewModel::CellText(int row, int column) const {
     const bool total = row == TotalRow();
     if (column == 0) {
@@ -104,24 +115,33 @@ QVariant OverviewModel::data(const QModelIndex& index, int role) const {
             const QString where =
                 row == TotalRow() ? tr("Total") : table_.Projects[static_cast<std::size_t>(row)].Title;
             const QString text = CellText(row, column);
-            return tr("%1, %2: %3")
-                .arg(where, headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
-                     text.isEmpty() ? tr("no time") : text);
+            const QString said =
+                tr("%1, %2: %3")
+                    .arg(where, headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+                         text.isEmpty() ? tr("no time") : text);
+            return IsRunningCell(row, column) ? tr("%1, logging").arg(said) : said;
         }
         case Qt::ToolTipRole:
             if (timeCell) {
                 const qint64 seconds = CellSeconds(row, column);
-                return tr("%1 exactly")
-                    .arg(QStringLiteral("%1:%2:%3")
-                             .arg(seconds / 3600)
-                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                             .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+                const QString exact = QStringLiteral("%1:%2:%3")
+                                          .arg(seconds / 3600)
+                                          .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                                          .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+                return IsRunningCell(row, column)
+                           ? tr("%1 exactly, and counting: a session is logging").arg(exact)
+                           : tr("%1 exactly").arg(exact);
             }
             return {};
         case Qt::TextAlignmentRole:
             return timeCell ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                             : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::FontRole:
+            if (IsRunningCell(row, column)) {
+                QFont growing;  // in italics: it goes on growing
+                growing.setItalic(true);
+                return growing;
+            }
             if (row == TotalRow() || column == TotalColumn()) {
                 QFont bold;
                 bold.setBold(true);

@@ -55,9 +55,12 @@ class OverviewModel : public QAbstractTableModel {
   private:
     QString CellText(int row, int column) const;
     qint64 CellSeconds(int row, int column) const;
+    // The cell the running session is counting into now.
+    bool IsRunningCell(int row, int column) const;
 
     QLocale locale_;
     std::optional<PeriodOverview> overview_;
     CalendarPeriod period_;
     PeriodOverview::Table table_;
+    DateTime now_;
 };

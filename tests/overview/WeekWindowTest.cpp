@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFont>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,15 @@ TEST(WeekWindow, TheRunningSessionCountsOnWhileTheWindowIsOpen) {
         return w.Model().data(w.Model().index(0, OverviewModel::FirstDayColumn + 2)).toString();
     };
     EXPECT_EQ(gardenToday(), QStringLiteral("0:30"));
+    // Its cell says that it is still counting, to the eye and to a screen reader.
+    const QModelIndex today = w.Model().index(0, OverviewModel::FirstDayColumn + 2);
+    EXPECT_TRUE(w.Model().data(today, Qt::FontRole).value<QFont>().italic());
+    EXPECT_TRUE(
+        w.Model().data(today, Qt::AccessibleTextRole).toString().endsWith(QStringLiteral(", logging")));
+    EXPECT_FALSE(w.Model()
+                     .data(w.Model().index(0, OverviewModel::FirstDayColumn), Qt::FontRole)
+                     .value<QFont>()
+                     .italic());
     h.Time.Advance(15 * 60 + 31);
     w.Tick();
     EXPECT_EQ(gardenToday(), QStringLiteral("0:46"));
