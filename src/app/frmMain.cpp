@@ -86,6 +86,7 @@ frmMain::frmMain(AppState& state, SettingsStore& settings, Dialogs& dialogs, Clo
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     BuildMenus();
     BuildToolbar();
+    BuildViewMenu();
     BuildControls();
     ConnectHandlers();
     BuildUndo();

@@ -108,6 +108,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     QAction* dbNew;
     QAction* dbCopy;
     QAction* dbReport;
+    QAction* dbWeek;  // View > Week
     QAction* dbHelp;
     QAction* whatsThisHelp;
     QFrame* Line1;
@@ -149,6 +150,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     QMenu* mnuE;
     QAction* mnuEdit;
     QAction* mnuEditCheck;
+    QMenu* mnuView;
+    QAction* mnuViewWeek;
     QMenu* mnuHelp;
     QAction* mnuHelpHelp;
     QAction* mnuHelpAbout;
@@ -165,6 +168,8 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     // Building the window.
     void BuildMenus();
     void BuildToolbar();
+    // The View menu and its toolbar button (frmMainView.cpp).
+    void BuildViewMenu();
     void BuildControls();
     void ConnectHandlers();
     void DescribeControls();
@@ -182,6 +187,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void mnuFileprint_Click();
     void mnuFileExit_Click();
     void mnuEdit_Click();
+    void mnuViewWeek_Click();
     void mnuHelpHelp_Click();
     void mnuHelpAbout_Click();
     void GetOut_Click();

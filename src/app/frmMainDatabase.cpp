@@ -253,6 +253,7 @@ void frmMain::SetDatabaseButtonsEnabled(bool enabled) {
     dbEdit->setEnabled(enabled);
     dbCopy->setEnabled(enabled);
     dbReport->setEnabled(enabled);
+    dbWeek->setEnabled(enabled);
 }
 
 void frmMain::ShowCurrentDatabase() {

@@ -291,7 +291,7 @@ void editForm::showEvent(QShowEvent* event) {
 void editForm::Form_Activate() {
     if (!SessionEditShown) {
         const QSignalBlocker quiet(TabStrip1);
-        TabStrip1->setCurrentIndex(0);
+        TabStrip1->setCurrentIndex(opensOnSessions_ ? 2 : 0);
         TabStrip1_Click();
     }
     standIn_.Begin();

@@ -45,6 +45,9 @@ class editForm : public QWidget, public SessionEditorHost {
     // the session current.
     void ShowEditedSession(qint64 sessionNo) override;
     Dynaset* EditedSessions() override { return SessionEditRS.get(); }
+    // Before the window is shown: it opens on the session tab, listing the project's sessions with
+    // the first logged on at or after the day's midnight current (the last when none is).
+    void ShowSessionsFrom(qint64 projectNo, DateTime day);
 
     // Public variables.
     bool NewRecord = false;
@@ -151,4 +154,5 @@ class editForm : public QWidget, public SessionEditorHost {
     std::optional<qint64> listedProject_;
     bool unloaded_ = false;
     bool activatedOnce_ = false;
+    bool opensOnSessions_ = false;
 };

@@ -8,6 +8,7 @@
 #include "core/ElapsedTime.h"
 #include "db/Catalogue.h"
 #include "db/Dynaset.h"
+#include "db/PeriodOverview.h"
 #include "db/SessionLog.h"
 #include "db/StoreError.h"
 #include "db/TableRecordset.h"
@@ -218,4 +219,30 @@ void editForm::ShowEditedSession(qint64 sessionNo) {
     SuppressEditEvents = kept;
     WriteDataControlCaption(DataSession, SessionPosition);
     WriteElapsedTime();
+}
+
+void editForm::ShowSessionsFrom(qint64 projectNo, DateTime day) {
+    const int index = SessionProjectList->findData(projectNo);
+    if (index < 0) {
+        return;
+    }
+    opensOnSessions_ = true;
+    const bool kept = SuppressEditEvents;
+    SuppressEditEvents = true;
+    SessionProjectList->setCurrentIndex(index);
+    SelectProjectSessions();
+    std::optional<qint64> first;
+    PassOver([&] { first = FirstSessionFrom(*state_.CurrentDb, projectNo, day); });
+    if (first) {
+        SetSessionPositionTo(*first);
+    } else if (SessionEditRS && SessionEditRS->RecordCount() > 0) {
+        PassOver([&] { SessionEditRS->MoveLast(); });
+        SessionPosition = static_cast<qint32>(SessionEditRS->RecordCount());
+    }
+    DataSession->UpdateControls();
+    SuppressEditEvents = kept;
+    if (DataSession->RecordCount() > 0) {
+        WriteDataControlCaption(DataSession, SessionPosition);
+        WriteElapsedTime();
+    }
 }

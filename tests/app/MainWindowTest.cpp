@@ -76,10 +76,11 @@ TEST(MainWindow, LabelsAndButtonsCarryTheirCaptions) {
 TEST(MainWindow, MenusHoldTheirEntriesInOrder) {
     MainWindowHarness h;
     const QList<QAction*> top = h.Main().menuBar()->actions();
-    ASSERT_EQ(top.size(), 3);
+    ASSERT_EQ(top.size(), 4);
     EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("&Edit"));
-    EXPECT_EQ(top[2]->text(), QStringLiteral("&Help"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("&View"));
+    EXPECT_EQ(top[3]->text(), QStringLiteral("&Help"));
     EXPECT_EQ(
         MenuEntries(h.Child<QMenu>("mnuFile")),
         (QStringList{"mnuFileNew=&New", "mnuFileOpen=&Open", "-", "mnuFileCopy=&Copy",
@@ -87,6 +88,7 @@ TEST(MainWindow, MenusHoldTheirEntriesInOrder) {
     EXPECT_EQ(MenuEntries(h.Child<QMenu>("mnuE")),
               (QStringList{"mnuEditUndo=&Undo", "mnuEditRedo=&Redo", "-", "mnuEdit=&Edit Database", "-",
                            "mnuEditCheck=&Check Database"}));
+    EXPECT_EQ(MenuEntries(h.Child<QMenu>("mnuView")), (QStringList{"mnuViewWeek=&Week..."}));
     EXPECT_EQ(MenuEntries(h.Child<QMenu>("mnuHelp")),
               (QStringList{"mnuHelpHelp=&Help", "-", "mnuHelpAbout=&About"}));
 }
@@ -96,11 +98,11 @@ TEST(MainWindow, ToolbarButtonsHaveTheirKeysTooltipsAndPictures) {
     QToolBar* toolbar = h.Child<QToolBar>("Toolbar1");
     ASSERT_NE(toolbar, nullptr);
     const QList<QAction*> actions = toolbar->actions();
-    ASSERT_EQ(actions.size(), 8);
+    ASSERT_EQ(actions.size(), 9);
     EXPECT_TRUE(actions[0]->isSeparator());
-    const QStringList expected = {"dbOpen=Open Database",      "dbEdit=Edit Database", "dbNew=New Database",
-                                  "dbCopy=Copy Database",      "dbReport=Report Log",  "dbHelp=Help",
-                                  "whatsThisHelp=What's This?"};
+    const QStringList expected = {"dbOpen=Open Database", "dbEdit=Edit Database",      "dbNew=New Database",
+                                  "dbCopy=Copy Database", "dbReport=Report Log",       "dbWeek=Week Overview",
+                                  "dbHelp=Help",          "whatsThisHelp=What's This?"};
     for (int i = 1; i < actions.size(); ++i) {
         EXPECT_EQ(actions[i]->objectName() + u'=' + actions[i]->toolTip(), expected[i - 1]);
         EXPECT_FALSE(actions[i]->icon().pixmap(QSize(20, 20)).isNull())
@@ -124,7 +126,7 @@ TEST(MainWindow, EveryControlAndCommandHasWhatsThisHelp) {
             ++described;
         }
     }
-    EXPECT_EQ(described, 40);  // 21 controls, 7 toolbar buttons, 12 menu entries
+    EXPECT_EQ(described, 42);  // 21 controls, 8 toolbar buttons, 13 menu entries
     // The toolbar's buttons carry their commands' help too.
     QToolBar* toolbar = h.Child<QToolBar>("Toolbar1");
     for (QAction* action : toolbar->actions()) {
