@@ -436,6 +436,23 @@ class Program:
         ids = self.desktop.x("xdotool", "search", "--pid", str(self.process.pid), check=False).split()
         return any(Window(self.desktop, int(i)).iconic() for i in ids)
 
+    def through_file_dialog(self, caption, path):
+        """Names a file in the file dialog of this caption, typed whole over what it offers, and closes it."""
+        self.wait_active(caption)
+        self.desktop.key("ctrl+a")
+        self.desktop.type(path)
+        self.desktop.key("Return")
+        self.wait_gone(caption)
+
+    def wait_box_after(self, window, caption):
+        """Waits for a box of the caption a window that has just closed had, to have the keyboard: a box
+        that says what the window did."""
+        def box():
+            shown = self.find(caption)
+            return shown if shown and shown.id != window.id and self.desktop.active_window() == shown.id else None
+
+        return wait_until(f"a box '{caption}' after the window", box, describe=self.describe)
+
     # -- menus and lists --------------------------------------------------------------------------------
 
     def new_popup(self, known, what):

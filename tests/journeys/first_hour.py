@@ -29,14 +29,6 @@ def spin_button(unit_list, current, up):
     return x, int(middle - entry / 4 if up else middle + entry / 4)
 
 
-def save_through_file_dialog(program, desktop, caption, path):
-    program.wait_active(caption)
-    desktop.key("ctrl+a")
-    desktop.type(path)
-    desktop.key("Return")
-    program.wait_gone(caption)
-
-
 def journey(args):
     with Desktop("first-hour") as desktop:
         program = Program(desktop, args.bin, lang="en_GB.UTF-8")
@@ -47,7 +39,7 @@ def journey(args):
         program.start(r"^Horolan: No Current Project$")
         step("File > New")
         program.menu("alt+f", "n")
-        save_through_file_dialog(program, desktop, r"^select name and path for new database$", db)
+        program.through_file_dialog(r"^select name and path for new database$", db)
         program.wait_active(r"^Horolan")
         check(os.path.exists(db), "the new database file exists")
 
@@ -124,11 +116,11 @@ def journey(args):
 
         pdf = os.path.join(desktop.home, "Time", "report.pdf")
         program.menu("alt+f", "r")
-        save_through_file_dialog(program, desktop, r"^Print Horolan Report to PDF$", pdf)
+        program.through_file_dialog(r"^Print Horolan Report to PDF$", pdf)
         program.wait_active(r"^Horolan Report$")
         export = os.path.join(desktop.home, "Time", "report.txt")
         program.menu("alt+f", "s")
-        save_through_file_dialog(program, desktop, r"^Save Horolan Report$", export)
+        program.through_file_dialog(r"^Save Horolan Report$", export)
         program.wait_active(r"^Horolan Report$")
         desktop.key("alt+x")
         program.wait_active(r"^Horolan: ")

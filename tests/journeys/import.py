@@ -6,7 +6,7 @@ nothing: the window offers no Import, and Escape leaves the database as it was."
 
 import os
 
-from desktop import Desktop, Program, check, generate_database, main, query, step, wait_until
+from desktop import Desktop, Program, check, generate_database, main, query, step
 
 TOGGL = (
     "\ufeffUser,Email,Client,Project,Task,Description,Billable,Start date,Start time,End date,End time,"
@@ -17,13 +17,6 @@ TOGGL = (
     "2024-01-09,00:45:05,01:15:05,\r\n"
     "Ann,ann@example.com,Globex,Audit,,Backwards,No,2024-01-10,10:00:00,2024-01-10,09:00:00,00:00:00,\r\n"
 )
-
-
-def choose_file(program, desktop, path):
-    program.wait_active(r"^Import$")  # the file dialog
-    desktop.key("ctrl+a")
-    desktop.type(path)
-    desktop.key("Return")
 
 
 def journey(args):
@@ -40,18 +33,15 @@ def journey(args):
 
         step("File > Import..., the export chosen")
         program.menu("alt+f", "i")
-        choose_file(program, desktop, export)
+        program.through_file_dialog(r"^Import$", export)  # the file dialog
         window = program.wait_active(r"^Horolan Import$")
         desktop.key("alt+i")
-        # The window closes and a box of the same caption says what was imported.
-        wait_until("the box that says what was imported", lambda: (program.find(r"^Horolan Import$") or window).id
-                   != window.id and desktop.active_window() == program.find(r"^Horolan Import$").id,
-                   describe=program.describe)
+        program.wait_box_after(window, r"^Horolan Import$")  # it says what was imported
         desktop.key("Return")
         program.wait_active(r"^Horolan: ")
         step("the same file again: nothing to import, Escape")
         program.menu("alt+f", "i")
-        choose_file(program, desktop, export)
+        program.through_file_dialog(r"^Import$", export)  # the file dialog
         window = program.wait_active(r"^Horolan Import$")
         desktop.key("alt+i")  # Import is off: the window stays
         program.wait_active(r"^Horolan Import$")

@@ -16,14 +16,6 @@ PROJECT = "Website"
 TEXT = "Home page, by keyboard"
 
 
-def save_through_file_dialog(program, desktop, caption, path):
-    program.wait_active(caption)
-    desktop.key("ctrl+a")
-    desktop.type(path)
-    desktop.key("Return")
-    program.wait_gone(caption)
-
-
 def journey(args):
     with Desktop("keyboard") as desktop:
         program = Program(desktop, args.bin, lang="en_GB.UTF-8")
@@ -33,7 +25,7 @@ def journey(args):
         program.start(r"^Horolan: No Current Project$")
         step("File > New")
         program.menu("alt+f", "n")
-        save_through_file_dialog(program, desktop, r"^select name and path for new database$", db)
+        program.through_file_dialog(r"^select name and path for new database$", db)
         program.wait_active(r"^Horolan")
 
         step("two clients; the navigator's keys go back to the first, which is renamed")
@@ -108,7 +100,7 @@ def journey(args):
         step("exported, and Exit")
         export = os.path.join(desktop.home, "Time", "report.txt")
         program.menu("alt+f", "s")
-        save_through_file_dialog(program, desktop, r"^Save Horolan Report$", export)
+        program.through_file_dialog(r"^Save Horolan Report$", export)
         program.wait_active(r"^Horolan Report$")
         desktop.key("alt+x")
         program.wait_active(r"^Horolan: ")

@@ -8,7 +8,7 @@ import os
 import shutil
 import sqlite3
 
-from desktop import Desktop, Program, check, generate_database, main, query, step, wait_until
+from desktop import Desktop, Program, check, generate_database, main, query, step
 
 LAPTOP_TEXT = "Finished on the laptop"
 ONLY_THERE = "Logged only on the laptop"
@@ -42,17 +42,11 @@ def journey(args):
         program.start(r"^Horolan: .* \(not logging\)")
         step("File > Import..., the laptop's copy chosen")
         program.menu("alt+f", "i")
-        program.wait_active(r"^Import$")
-        desktop.key("ctrl+a")
-        desktop.type(laptop)
-        desktop.key("Return")
+        program.through_file_dialog(r"^Import$", laptop)
         window = program.wait_active(r"^Horolan Import$")
         desktop.key("alt+t")  # the laptop's ending for the session that ends otherwise here
         desktop.key("alt+i")
-        wait_until("the box that says what was imported",
-                   lambda: (program.find(r"^Horolan Import$") or window).id != window.id and
-                   desktop.active_window() == program.find(r"^Horolan Import$").id,
-                   describe=program.describe)
+        program.wait_box_after(window, r"^Horolan Import$")  # it says what was imported
         desktop.key("Return")
         program.wait_active(r"^Horolan: ")
         desktop.key("alt+x")
