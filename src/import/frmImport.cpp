@@ -299,6 +299,12 @@ void frmImport::ShowPlan() {
     model_->Show(&plan_, only, DataOf(cboShow) == kDiffering);
     cmdTakeAll->setEnabled(plan_.Differences() > 0);
     grdSessions->resizeColumnsToContents();
+    // What the import does may hold a whole description (a difference shows this database's): the column
+    // keeps to a width that leaves the file's description in view, its text whole in its tool tip.
+    const int widest = fontMetrics().averageCharWidth() * 48;
+    if (grdSessions->columnWidth(ImportSessionsModel::FateColumn) > widest) {
+        grdSessions->setColumnWidth(ImportSessionsModel::FateColumn, widest);
+    }
     const auto isNew = [](const auto& item) { return item.State == ImportPlan::Fate::New; };
     const auto taken = [](const ImportPlan::Session& s) { return s.Differs && s.Differs->TakeImported; };
     cmdImport->setEnabled(read_ && (std::any_of(plan_.Sessions.cbegin(), plan_.Sessions.cend(), isNew) ||
