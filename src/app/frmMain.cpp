@@ -93,7 +93,7 @@ frmMain::frmMain(AppState& state, SettingsStore& settings, Dialogs& dialogs, Clo
     DescribeControls();
     PlaceControls();
     // The copy for a synced folder, named by this computer; found again at exit.
-    new SafeCopyKeeper(state_, settings_, dialogs_, QSysInfo::machineHostName(), this);
+    new SafeCopyKeeper(state_, settings_, dialogs_, *this, QSysInfo::machineHostName(), this);
 }
 
 frmMain::~frmMain() = default;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSysInfo>
 #include <QTimer>
 #include <QToolButton>
@@ -45,14 +46,17 @@ class SafeCopyWindow : public ::testing::Test {
                            "Horolan"),
             QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::YesNoCancel, MsgResult::No);
     }
+    static QString FailureText(const QString& folder, const QString& why) {
+        return QStringLiteral(
+                   "Horolan could not write the safe copy of the database into the folder %1:\n%2\n\n"
+                   "The database itself is unchanged. Until a copy is written, the other computer "
+                   "does not get this computer's latest sessions. Check that the folder exists and "
+                   "can be written to, or name another in Edit > Options.")
+            .arg(QDir::toNativeSeparators(folder), why);
+    }
     void ExpectFailureTold(const QString& folder, const QString& why) {
-        h_.Script.ExpectMsgBox(
-            QStringLiteral("Horolan could not write the safe copy of the database into the folder %1:\n%2\n\n"
-                           "The database itself is unchanged. Until a copy is written, the other computer "
-                           "does not get this computer's latest sessions. Check that the folder exists and "
-                           "can be written to, or name another in Edit > Options.")
-                .arg(QDir::toNativeSeparators(folder), why),
-            QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+        h_.Script.ExpectMsgBox(FailureText(folder, why), QStringLiteral("Horolan"), MsgIcon::Exclamation,
+                               MsgButtons::OK);
     }
 
     MainWindowHarness h_;
@@ -104,11 +108,24 @@ TEST_F(SafeCopyWindow, AFailureIsToldOnceAndNeitherStopsTheExitNorTouchesTheData
     h_.Settings.Write(S::Operation, S::SafeCopyFolder, gone);
     frmMain& w = Load();
     h_.Child<QToolButton>("comLogIn")->click();
-    ExpectFailureTold(gone,
-                      QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(gone)));
+    // While logging the user may be typing: the failure is told below the controls, never in a box
+    // a typed key could close unread; the description keeps the keyboard.
     Minutes(SafeCopyKeeper::MinutesOfLogging);
-    EXPECT_TRUE(h_.Script.Finished());
-    Minutes(SafeCopyKeeper::MinutesOfLogging);  // told once
+    EXPECT_TRUE(h_.Script.Calls().empty());
+    QLabel* notice = w.findChild<QLabel*>(QStringLiteral("SafeCopyNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(),
+              FailureText(
+                  gone, QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(gone))));
+    EXPECT_EQ(notice->focusPolicy(), Qt::NoFocus);
+    Minutes(SafeCopyKeeper::MinutesOfLogging);  // still told there, and only there
+    EXPECT_TRUE(h_.Script.Calls().empty());
+    // Once a copy succeeds the notice goes.
+    ASSERT_TRUE(QDir().mkpath(gone));
+    Minutes(SafeCopyKeeper::MinutesOfLogging);
+    EXPECT_FALSE(notice->isVisible());
+    ASSERT_TRUE(QDir(gone).removeRecursively());
     ExpectExitWhileLogging();
     w.mnuFileExit->trigger();
     EXPECT_TRUE(h_.Script.Finished());
@@ -117,4 +134,16 @@ TEST_F(SafeCopyWindow, AFailureIsToldOnceAndNeitherStopsTheExitNorTouchesTheData
     EXPECT_TRUE(Workspace::IsWhole(path_));
     EXPECT_EQ(CountRows(path_, QStringLiteral("Sessions")), 3);
     EXPECT_TRUE(QFileInfo::exists(h_.Path(QStringLiteral("work.bak"))));  // the exit's compaction went on
+}
+
+// At the exit nobody is typing: a failure not told while logging is told in a box, and the exit goes on.
+TEST_F(SafeCopyWindow, AFailureAtTheExitIsToldInABox) {
+    const QString gone = h_.Path(QStringLiteral("Gone"));
+    h_.Settings.Write(S::Operation, S::SafeCopyFolder, gone);
+    frmMain& w = Load();
+    ExpectFailureTold(gone,
+                      QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(gone)));
+    w.mnuFileExit->trigger();
+    EXPECT_TRUE(h_.Script.Finished());
+    EXPECT_FALSE(w.isVisible());
 }
