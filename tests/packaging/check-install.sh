@@ -45,6 +45,13 @@ grep -q '^Copyright: ' "$doc/copyright" || fail "share/doc/horolan/copyright is 
 gzip -dc "$doc/changelog.gz" | grep -q "^horolan ($(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' \
     "$(dirname "$0")/../../CMakeLists.txt"))" || fail "share/doc/horolan/changelog.gz lacks the program's version"
 
+# The manual page names every option the program's --help names.
+manual="$prefix/share/man/man1/horolan.1.gz"
+[ -f "$manual" ] || fail "share/man/man1/horolan.1.gz is missing"
+for option in $("$prefix/bin/horolan" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    gzip -dc "$manual" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "the manual page does not name $option"
+done
+
 # Installed without its symbols, which a user has no use for.
 file "$prefix/bin/horolan" | grep -q 'not stripped' && fail "bin/horolan is installed with its symbols"
 

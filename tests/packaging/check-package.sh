@@ -49,7 +49,7 @@ done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/horolan ./usr/share/horolan/horolan.hlp ./usr/share/applications/$id.desktop \
     ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/metainfo/$id.metainfo.xml \
-    ./usr/share/doc/horolan/copyright ./usr/share/doc/horolan/changelog.gz; do
+    ./usr/share/doc/horolan/copyright ./usr/share/doc/horolan/changelog.gz ./usr/share/man/man1/horolan.1.gz; do
     grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
 done
 if grep -E '\.(a|h|cpp)$|/include/|gtest|bench' <<<"$contents"; then
