@@ -29,6 +29,9 @@ SafeCopyKeeper::SafeCopyKeeper(AppState& state, SettingsStore& settings, Dialogs
     Notice->setFrameShape(QFrame::Box);
     Notice->setMargin(4);
     Notice->setFocusPolicy(Qt::NoFocus);
+    Notice->setWhatsThis(
+        tr("Shown when the safe copy for a synced folder could not be written, with the "
+           "reason; it goes once a copy is written."));
     Notice->hide();
     main_.AddNotice(*Notice);  // the window owns it from here
     Minute = new QTimer(this);

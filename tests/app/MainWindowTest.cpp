@@ -126,7 +126,7 @@ TEST(MainWindow, EveryControlAndCommandHasWhatsThisHelp) {
             ++described;
         }
     }
-    EXPECT_EQ(described, 42);  // 21 controls, 8 toolbar buttons, 13 menu entries
+    EXPECT_EQ(described, 43);  // 22 controls, 8 toolbar buttons, 13 menu entries
     // The toolbar's buttons carry their commands' help too.
     QToolBar* toolbar = h.Child<QToolBar>("Toolbar1");
     for (QAction* action : toolbar->actions()) {
