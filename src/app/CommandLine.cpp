@@ -2,9 +2,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimeZone>
 
+#include "app/CommandChannel.h"
+#include "app/CommandTexts.h"
+#include "app/DatabaseCommands.h"
 #include "app/SingleInstance.h"
+#include "core/Clock.h"
 #include "core/SettingsStore.h"
 #include "db/Database.h"
 #include "db/DatabaseFiles.h"
@@ -14,6 +19,7 @@
 #include "exchange/ImportPlan.h"
 #include "exchange/ImportReader.h"
 #include "exchange/ImportSummary.h"
+#include "kit/AppState.h"
 #include "kit/SettingNames.h"
 
 namespace S = SettingNames;
@@ -49,10 +55,34 @@ QString FormatWords() {
 }
 
 QString HelpText() {
-    return Tr("Usage: horolan [--import FILE [--format NAME] [--time-zone ZONE] [--project-tag N]\n"
-              "                [--client-tag N] [--dry-run]] [--database PATH]\n"
+    return Tr("Usage: horolan --log-in [PROJECT] | --log-out | --toggle | --status\n"
+              "       horolan --export FROM TO [--project NAME]... [--out FILE]\n"
+              "       horolan --import FILE [--format NAME] [--time-zone ZONE] [--project-tag N]\n"
+              "                             [--client-tag N] [--dry-run]\n"
+              "       horolan --help | --version\n"
+              "Each command but --help and --version also takes --database PATH.\n"
               "\n"
               "Without options, Horolan starts its window.\n"
+              "\n"
+              "While Horolan runs, the logging commands and --export are done by it, with the\n"
+              "window's rules; otherwise on the database itself, and the window resumes a session\n"
+              "started so at its next start.\n"
+              "  --log-in [PROJECT] Logs the project in (default: the project logged last, which the\n"
+              "                     window shows). Another project logging is logged out first; the\n"
+              "                     same project goes on logging and nothing changes.\n"
+              "  --log-out          Logs out the session logging; with none, says so.\n"
+              "  --toggle           Logs out while logging, else logs the last project in.\n"
+              "  --status           Prints four lines, for people and scripts:\n"
+              "                       logging: yes (or no)\n"
+              "                       project: the project logging, else the one --log-in takes\n"
+              "                       since: its log-on, as 2026-12-14T09:05:00\n"
+              "                       elapsed: its time so far in hours and minutes, as 1:05\n"
+              "                     since and elapsed are empty while nothing logs.\n"
+              "  --export FROM TO   Writes the report's export (as Save Report in the report window\n"
+              "                     writes it) of the days FROM to TO, both included, such as\n"
+              "                     2025-06-01 2025-06-30.\n"
+              "  --project NAME     With --export: a project to export; repeat for more (default: all).\n"
+              "  --out FILE         With --export: the file to write (default: standard output).\n"
               "\n"
               "  --import FILE      Brings in the sessions of another time logger's file (Timewarrior,\n"
               "                     Toggl Track, Clockify, Kimai, Hamster, Watson), known by its content.\n"
@@ -66,13 +96,19 @@ QString HelpText() {
               "                     project; 0 for none.\n"
               "  --client-tag N     Timewarrior and Watson: the tag that names the client; 0 for none.\n"
               "  --dry-run          Prints what the import would do and writes nothing.\n"
-              "  --database PATH    The database to work on (default: the one Horolan last opened).\n"
+              "\n"
+              "  --database PATH    The database to work on (default: the one Horolan last opened);\n"
+              "                     not while Horolan runs.\n"
               "  --help             Prints this text.\n"
               "  --version          Prints Horolan's version.\n"
               "\n"
-              "Exit codes: 0 done; 1 the file was refused, or the database could not be opened or\n"
-              "written (nothing was written); 2 wrong options; 3 Horolan is running and holds the\n"
-              "database (import with File > Import... in its window, or close it first).\n")
+              "Exit codes: 0 done, also when the project named logs already or nothing logs to log\n"
+              "out; 1 refused, and nothing was written: the database could not be opened or written,\n"
+              "another session starts in this very second, the file could not be imported; 2 wrong\n"
+              "options or values: an unknown option or project, a missing value, a date that is no\n"
+              "date, a period that ends before it starts; 3 Horolan is running and holds the\n"
+              "database (--import, --database: import with File > Import... in its window, or close\n"
+              "it first), or it runs and cannot be reached.\n")
         .arg(FormatWords());
 }
 
@@ -215,6 +251,103 @@ int ImportRun::Run() {
     return ExitCode::Done;
 }
 
+// The database a command works on: the one named, else the one Horolan last opened; empty when none.
+QString DatabaseToUse(const QCommandLineParser& parser, const CommandLineSetting& setting) {
+    if (parser.isSet(QStringLiteral("database"))) {
+        return QFileInfo(parser.value(QStringLiteral("database"))).absoluteFilePath();
+    }
+    const QString remembered =
+        setting.OpenSettings()->Read(S::StartUp, S::CurrentDatabase, QString());
+    return remembered == AppState::NoCurrentDatabase ? QString() : remembered;
+}
+
+std::optional<QDate> IsoDate(const QString& text) {
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (!day.isValid() || day.toString(Qt::ISODate) != text) {
+        return std::nullopt;
+    }
+    return day;
+}
+
+// The logging commands and the export: sent to the running program, or done on the database.
+class LoggingRun {
+  public:
+    LoggingRun(const QCommandLineParser& parser, const CommandLineSetting& setting)
+        : parser_(parser), setting_(setting) {}
+
+    int Run(CommandRequest::Kind kind);
+
+  private:
+    int Usage(const QString& text) {
+        setting_.Err << "horolan: " << text << '\n' << Tr("Try horolan --help.") << '\n';
+        return ExitCode::BadUsage;
+    }
+    int Print(const CommandReply& reply) {
+        setting_.Out << reply.Out;
+        setting_.Err << reply.Err;
+        return reply.Code;
+    }
+
+    const QCommandLineParser& parser_;
+    const CommandLineSetting& setting_;
+};
+
+int LoggingRun::Run(CommandRequest::Kind kind) {
+    CommandRequest request;
+    request.Command = kind;
+    const QStringList values = parser_.positionalArguments();
+    if (kind == CommandRequest::Kind::LogIn) {
+        if (values.size() > 1) {
+            return Usage(Tr("--log-in takes one project; name one with spaces in quotes."));
+        }
+        request.Project = values.value(0);
+    } else if (kind == CommandRequest::Kind::Export) {
+        if (values.size() != 2) {
+            return Usage(Tr("--export takes two dates, FROM and TO, such as 2025-06-01 2025-06-30."));
+        }
+        for (const auto& [text, day] : {std::pair{values[0], &request.From}, std::pair{values[1], &request.To}}) {
+            const std::optional<QDate> date = IsoDate(text);
+            if (!date) {
+                return Usage(Tr("\"%1\" is no date; write dates as 2025-06-30.").arg(text));
+            }
+            *day = *date;
+        }
+        if (request.To < request.From) {
+            return Print(*CommandTexts::PeriodProblem(request.From, request.To));
+        }
+        request.Projects = parser_.values(QStringLiteral("project"));
+        if (parser_.isSet(QStringLiteral("out"))) {
+            // The running program writes it where this command was given.
+            request.OutFile = QFileInfo(parser_.value(QStringLiteral("out"))).absoluteFilePath();
+        }
+    } else if (!values.isEmpty()) {
+        return Usage(Tr("Unexpected argument: %1").arg(values.first()));
+    }
+
+    // Holding the lock keeps the window from starting while the command writes.
+    SingleInstance instance(setting_.LockPath);
+    if (!instance.TryAcquire()) {
+        if (parser_.isSet(QStringLiteral("database"))) {
+            setting_.Err << "horolan: "
+                         << Tr("Horolan is running and holds its database; the commands act on that one. "
+                               "Leave out --database, or close Horolan first.")
+                         << '\n';
+            return ExitCode::Running;
+        }
+        return Print(CommandChannel::Send(CommandChannel::SocketPathBeside(setting_.LockPath), request,
+                                          setting_.ReplyTimeoutMs));
+    }
+    const QString database = DatabaseToUse(parser_, setting_);
+    if (database.isEmpty()) {
+        return Usage(
+            Tr("No database is named: give one with --database PATH, or open one in Horolan first."));
+    }
+    const std::unique_ptr<SettingsStore> settings = setting_.OpenSettings();
+    SystemClock systemClock;
+    DatabaseCommands commands(database, *settings, setting_.Time ? *setting_.Time : systemClock);
+    return Print(CommandChannel::Dispatch(commands, request));
+}
+
 }  // namespace
 
 bool IsCommandLine(const QStringList& arguments) {
@@ -227,11 +360,13 @@ int RunCommandLine(const QStringList& arguments, const CommandLineSetting& setti
     const auto value = [](const char* name, const char* valueName) {
         return QCommandLineOption(QLatin1String(name), QString(), QLatin1String(valueName));
     };
+    const auto flag = [](const char* name) { return QCommandLineOption(QLatin1String(name)); };
+    // --log-in's project and --export's dates are the arguments that follow them.
     parser.addOptions({value("import", "FILE"), value("format", "NAME"), value("time-zone", "ZONE"),
                        value("project-tag", "N"), value("client-tag", "N"), value("database", "PATH"),
-                       QCommandLineOption(QStringLiteral("dry-run")),
-                       QCommandLineOption(QStringLiteral("help")),
-                       QCommandLineOption(QStringLiteral("version"))});
+                       value("project", "NAME"), value("out", "FILE"), flag("dry-run"), flag("log-in"),
+                       flag("log-out"), flag("toggle"), flag("status"), flag("export"), flag("help"),
+                       flag("version")});
     if (!parser.parse(arguments)) {
         setting.Err << "horolan: " << parser.errorText() << '\n' << Tr("Try horolan --help.") << '\n';
         return ExitCode::BadUsage;
@@ -244,16 +379,42 @@ int RunCommandLine(const QStringList& arguments, const CommandLineSetting& setti
         setting.Out << "Horolan " << QCoreApplication::applicationVersion() << '\n';
         return ExitCode::Done;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        setting.Err << "horolan: " << Tr("Unexpected argument: %1").arg(parser.positionalArguments().first())
-                    << '\n'
-                    << Tr("Try horolan --help.") << '\n';
+    const auto usage = [&](const QString& text) {
+        setting.Err << "horolan: " << text << '\n' << Tr("Try horolan --help.") << '\n';
         return ExitCode::BadUsage;
+    };
+    const std::pair<const char*, CommandRequest::Kind> logging[] = {
+        {"log-in", CommandRequest::Kind::LogIn},   {"log-out", CommandRequest::Kind::LogOut},
+        {"toggle", CommandRequest::Kind::Toggle},  {"status", CommandRequest::Kind::Status},
+        {"export", CommandRequest::Kind::Export},
+    };
+    QStringList commands;
+    std::optional<CommandRequest::Kind> kind;
+    for (const auto& [name, k] : logging) {
+        if (parser.isSet(QLatin1String(name))) {
+            commands << QStringLiteral("--") + QLatin1String(name);
+            kind = k;
+        }
+    }
+    if (parser.isSet(QStringLiteral("import"))) {
+        commands << QStringLiteral("--import");
+    }
+    if (commands.size() > 1) {
+        return usage(Tr("Give one command at a time, not %1.").arg(commands.join(QStringLiteral(" and "))));
+    }
+    for (const char* name : {"project", "out"}) {
+        if (parser.isSet(QLatin1String(name)) && kind != CommandRequest::Kind::Export) {
+            return usage(Tr("--%1 goes with --export.").arg(QLatin1String(name)));
+        }
+    }
+    if (kind) {
+        return LoggingRun(parser, setting).Run(*kind);
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return usage(Tr("Unexpected argument: %1").arg(parser.positionalArguments().first()));
     }
     if (parser.isSet(QStringLiteral("import"))) {
         return ImportRun(parser, setting).Run();
     }
-    setting.Err << "horolan: " << Tr("Name a command, such as --import FILE.") << '\n'
-                << Tr("Try horolan --help.") << '\n';
-    return ExitCode::BadUsage;
+    return usage(Tr("Name a command, such as --status or --import FILE."));
 }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "app/CommandChannel.h"
+#include "app/CommandServer.h"
+#include "app/CommandTexts.h"
 #include "app/Termination.h"
 #include "app/frmMain.h"
 #include "core/Dialogs.h"
@@ -10,6 +13,28 @@
 #include "desktop/DesktopIdleTime.h"
 #include "desktop/TrayIcon.h"
 #include "help/frmSplash.h"
+
+namespace {
+
+// What the command line's channel answers until the window's logging is handed to it.
+class NotYetCommands final : public LoggingCommands {
+  public:
+    CommandReply LogIn(const QString&) override { return NotYet(); }
+    CommandReply LogOut() override { return NotYet(); }
+    CommandReply Toggle() override { return NotYet(); }
+    CommandReply Status() override { return NotYet(); }
+    CommandReply Export(QDate, QDate, const QStringList&, const QString&) override { return NotYet(); }
+
+  private:
+    static CommandReply NotYet() {
+        return CommandTexts::Failure(
+            ExitCode::Running,
+            QCoreApplication::translate("ProgramEntry", "Horolan is running and does not take this command "
+                                                        "from the command line yet: use its window."));
+    }
+};
+
+}  // namespace
 
 ProgramEntry::ProgramEntry(const QString& lockPath, Dialogs& dialogs, Clock& clock,
                            SettingsOpener openSettings)
@@ -32,6 +57,12 @@ bool ProgramEntry::Start() {
                            "at any one time in this version."),
             QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
         return false;
+    }
+    // Listening only now that this is the one instance: the socket file beside the lock is its own.
+    notYet_ = std::make_unique<NotYetCommands>();
+    commandServer_ = std::make_unique<CommandServer>(*notYet_);
+    if (!commandServer_->Listen(CommandChannel::SocketPathBeside(instance_.LockPath()))) {
+        commandServer_.reset();  // the command line says it cannot reach the program
     }
     settings_ = openSettings_();
     main_ = std::make_unique<frmMain>(state_, *settings_, dialogs_, clock_);

@@ -8,6 +8,8 @@
 #include "kit/AppState.h"
 
 class AwayMonitor;
+class CommandServer;
+class LoggingCommands;
 class Clock;
 class Dialogs;
 class IdleTimeSource;
@@ -34,6 +36,10 @@ class ProgramEntry {
     frmMain* MainWindow() const { return main_.get(); }
     // The start-up splash while it is open.
     frmSplash* Splash() const;
+    // The command line's channel, listening beside the lock from the start on (null when it could not
+    // listen). Until it is given the window's logging commands (CommandServer::SetCommands) it answers
+    // every command that the running program does not take them yet.
+    CommandServer* Commands() const { return commandServer_.get(); }
 
   private:
     SingleInstance instance_;
@@ -48,4 +54,6 @@ class ProgramEntry {
     std::unique_ptr<AwayMonitor> away_;
     std::unique_ptr<TrayIcon> tray_;
     QPointer<frmSplash> splash_;
+    std::unique_ptr<LoggingCommands> notYet_;
+    std::unique_ptr<CommandServer> commandServer_;
 };

@@ -213,13 +213,7 @@ void WriteLines(AppState& state, const ReportChoices& choices, const QLocale& lo
     WriteUtf8Lines(state, choices, locale, [&](QByteArrayView line) { out(QString::fromUtf8(line)); });
 }
 
-bool Save(AppState& state, const ReportChoices& choices, const QString& path, const QLocale& locale,
-          QString& reason) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-        return false;
-    }
+bool WriteTo(AppState& state, const ReportChoices& choices, const QLocale& locale, QIODevice& device) {
     // Lines are gathered in a buffer and written in large pieces: the export of a long period is
     // streamed, never held whole.
     std::string buffer;
@@ -228,7 +222,7 @@ bool Save(AppState& state, const ReportChoices& choices, const QString& path, co
     bool written = true;
     const auto write = [&] {
         const auto bytes = static_cast<qint64>(buffer.size());
-        written = written && file.write(buffer.data(), bytes) == bytes;
+        written = written && device.write(buffer.data(), bytes) == bytes;
         buffer.clear();
     };
     WriteUtf8Lines(state, choices, locale, [&](QByteArrayView line) {
@@ -239,7 +233,17 @@ bool Save(AppState& state, const ReportChoices& choices, const QString& path, co
         }
     });
     write();
-    if (!written || !file.commit()) {
+    return written;
+}
+
+bool Save(AppState& state, const ReportChoices& choices, const QString& path, const QLocale& locale,
+          QString& reason) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    if (!WriteTo(state, choices, locale, file) || !file.commit()) {
         reason = file.errorString();
         file.cancelWriting();
         return false;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QIODevice;
 struct AppState;
 struct ReportChoices;
 
@@ -27,6 +28,9 @@ void WriteUtf8Lines(AppState& state, const ReportChoices& choices, const QLocale
 void WriteLines(AppState& state, const ReportChoices& choices, const QLocale& locale,
                 const std::function<void(const QString&)>& out);
 
+// Writes the export to the device, UTF-8 with CRLF line ends, as Save writes the file; false when the
+// device took less than it was given. Raises StoreError.
+bool WriteTo(AppState& state, const ReportChoices& choices, const QLocale& locale, QIODevice& device);
 // Writes the export to the file at path, UTF-8 with CRLF line ends, replacing it only once every
 // line has been written. False, with the reason, when the file could not be written; a store
 // failure raises StoreError and leaves any earlier file as it was.
