@@ -24,8 +24,8 @@ struct KindName {
     const char* name;
 };
 const KindName kKinds[] = {
-    {CommandRequest::Kind::LogIn, "log-in"},   {CommandRequest::Kind::LogOut, "log-out"},
-    {CommandRequest::Kind::Toggle, "toggle"},  {CommandRequest::Kind::Status, "status"},
+    {CommandRequest::Kind::LogIn, "log-in"},  {CommandRequest::Kind::LogOut, "log-out"},
+    {CommandRequest::Kind::Toggle, "toggle"}, {CommandRequest::Kind::Status, "status"},
     {CommandRequest::Kind::Export, "export"},
 };
 
@@ -43,7 +43,8 @@ std::optional<QJsonObject> Object(const QByteArray& line) {
 }
 
 CommandReply Unreachable(const QString& why) {
-    return CommandTexts::Failure(ExitCode::Running, Tr("Horolan is running but cannot be reached: %1").arg(why));
+    return CommandTexts::Failure(ExitCode::Running,
+                                 Tr("Horolan is running but cannot be reached: %1").arg(why));
 }
 
 }  // namespace

@@ -256,8 +256,7 @@ QString DatabaseToUse(const QCommandLineParser& parser, const CommandLineSetting
     if (parser.isSet(QStringLiteral("database"))) {
         return QFileInfo(parser.value(QStringLiteral("database"))).absoluteFilePath();
     }
-    const QString remembered =
-        setting.OpenSettings()->Read(S::StartUp, S::CurrentDatabase, QString());
+    const QString remembered = setting.OpenSettings()->Read(S::StartUp, S::CurrentDatabase, QString());
     return remembered == AppState::NoCurrentDatabase ? QString() : remembered;
 }
 
@@ -305,7 +304,8 @@ int LoggingRun::Run(CommandRequest::Kind kind) {
         if (values.size() != 2) {
             return Usage(Tr("--export takes two dates, FROM and TO, such as 2025-06-01 2025-06-30."));
         }
-        for (const auto& [text, day] : {std::pair{values[0], &request.From}, std::pair{values[1], &request.To}}) {
+        for (const auto& [text, day] :
+             {std::pair{values[0], &request.From}, std::pair{values[1], &request.To}}) {
             const std::optional<QDate> date = IsoDate(text);
             if (!date) {
                 return Usage(Tr("\"%1\" is no date; write dates as 2025-06-30.").arg(text));
@@ -384,8 +384,8 @@ int RunCommandLine(const QStringList& arguments, const CommandLineSetting& setti
         return ExitCode::BadUsage;
     };
     const std::pair<const char*, CommandRequest::Kind> logging[] = {
-        {"log-in", CommandRequest::Kind::LogIn},   {"log-out", CommandRequest::Kind::LogOut},
-        {"toggle", CommandRequest::Kind::Toggle},  {"status", CommandRequest::Kind::Status},
+        {"log-in", CommandRequest::Kind::LogIn},  {"log-out", CommandRequest::Kind::LogOut},
+        {"toggle", CommandRequest::Kind::Toggle}, {"status", CommandRequest::Kind::Status},
         {"export", CommandRequest::Kind::Export},
     };
     QStringList commands;

@@ -74,8 +74,8 @@ CommandReply LoggedOut(const QString& project, DateTime on, DateTime off) {
 }
 
 CommandReply Switched(const QString& from, DateTime fromOn, const QString& to, DateTime now) {
-    return {ExitCode::Done, LoggedOutLine(from, fromOn, std::max(fromOn, now)) + u'\n' + LoggedIn(to, now).Out,
-            QString()};
+    return {ExitCode::Done,
+            LoggedOutLine(from, fromOn, std::max(fromOn, now)) + u'\n' + LoggedIn(to, now).Out, QString()};
 }
 
 CommandReply AlreadyLogging(const QString& project, DateTime since) {
@@ -92,8 +92,9 @@ CommandReply Failure(int code, const QString& text) {
 
 CommandReply SessionStartsThisSecond(DateTime now) {
     // The window's own words, with the time written as this command line writes times.
-    return Failure(ExitCode::Refused, Tr("Another session already starts at %1. Log in again a second later.")
-                                          .arg(TimeText(now)));
+    return Failure(
+        ExitCode::Refused,
+        Tr("Another session already starts at %1. Log in again a second later.").arg(TimeText(now)));
 }
 
 CommandReply NoProjects() {
@@ -103,7 +104,8 @@ CommandReply NoProjects() {
 
 CommandReply UnknownProject(const QString& named, const QStringList& existing) {
     if (existing.isEmpty()) {
-        return Failure(ExitCode::BadUsage, Tr("There is no project \"%1\"; the database has none.").arg(named));
+        return Failure(ExitCode::BadUsage,
+                       Tr("There is no project \"%1\"; the database has none.").arg(named));
     }
     QString text = Tr("There is no project \"%1\". The projects, the closest first:").arg(named);
     for (const QString& title : ByCloseness(named, existing)) {
@@ -146,7 +148,9 @@ QStringList ByCloseness(const QString& named, const QStringList& titles) {
     std::vector<Ranked> ranks;
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const QString title = titles[i].toCaseFolded();
-        const int kind = title.startsWith(wanted) || wanted.startsWith(title) ? 0 : title.contains(wanted) ? 1 : 2;
+        const int kind = title.startsWith(wanted) || wanted.startsWith(title) ? 0
+                         : title.contains(wanted)                             ? 1
+                                                                              : 2;
         ranks.push_back({kind, EditDistance(wanted, title), i});
     }
     std::stable_sort(ranks.begin(), ranks.end(), [](const Ranked& a, const Ranked& b) {

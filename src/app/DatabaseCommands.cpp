@@ -40,8 +40,8 @@ DatabaseCommands::DatabaseCommands(QString path, SettingsStore& settings, const 
 std::optional<CommandReply> DatabaseCommands::Open(AppState& state, bool forWriting) const {
     state.CloseDatabase();
     try {
-        state.CurrentDb = forWriting ? OpenDatabaseExclusive(path_)
-                                     : Workspace::OpenDatabase(FileBehindLinks(path_), true);
+        state.CurrentDb =
+            forWriting ? OpenDatabaseExclusive(path_) : Workspace::OpenDatabase(FileBehindLinks(path_), true);
     } catch (const StoreError& error) {
         return CannotOpen(path_, FileProblem::OfOpening(path_, error).AsSecondLine());
     }
@@ -102,7 +102,8 @@ QStringList DatabaseCommands::Titles(AppState& state) {
     return titles;
 }
 
-std::optional<DatabaseCommands::Project> DatabaseCommands::FindProject(AppState& state, const QString& title) {
+std::optional<DatabaseCommands::Project> DatabaseCommands::FindProject(AppState& state,
+                                                                       const QString& title) {
     TableRecordset& projects = *state.ProjectsRS;
     projects.SetIndex(QStringLiteral("ProjectTitle"));
     projects.Seek(Value(title));  // without regard to case, as the window's list finds it
@@ -275,7 +276,8 @@ CommandReply DatabaseCommands::Status() {
     }
 }
 
-CommandReply DatabaseCommands::Export(QDate from, QDate to, const QStringList& named, const QString& outFile) {
+CommandReply DatabaseCommands::Export(QDate from, QDate to, const QStringList& named,
+                                      const QString& outFile) {
     if (auto problem = PeriodProblem(from, to)) {
         return *problem;
     }

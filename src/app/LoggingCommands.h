@@ -34,5 +34,6 @@ class LoggingCommands {
     virtual CommandReply Status() = 0;
     // The report window's export of the projects (none named: all of them) for the days from..to,
     // both included. Written to outFile (an absolute path), or, without one, given whole as Out.
-    virtual CommandReply Export(QDate from, QDate to, const QStringList& projects, const QString& outFile) = 0;
+    virtual CommandReply Export(QDate from, QDate to, const QStringList& projects,
+                                const QString& outFile) = 0;
 };

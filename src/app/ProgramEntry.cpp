@@ -29,8 +29,9 @@ class NotYetCommands final : public LoggingCommands {
     static CommandReply NotYet() {
         return CommandTexts::Failure(
             ExitCode::Running,
-            QCoreApplication::translate("ProgramEntry", "Horolan is running and does not take this command "
-                                                        "from the command line yet: use its window."));
+            QCoreApplication::translate("ProgramEntry",
+                                        "Horolan is running and does not take this command "
+                                        "from the command line yet: use its window."));
     }
 };
 

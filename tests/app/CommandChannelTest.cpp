@@ -29,8 +29,9 @@ class FakeCommands final : public LoggingCommands {
     CommandReply Toggle() override { return Asked(QStringLiteral("toggle")); }
     CommandReply Status() override { return Asked(QStringLiteral("status")); }
     CommandReply Export(QDate from, QDate to, const QStringList& projects, const QString& outFile) override {
-        return Asked(QStringLiteral("export %1 %2 [%3] %4")
-                         .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate), projects.join(u'|'), outFile));
+        return Asked(
+            QStringLiteral("export %1 %2 [%3] %4")
+                .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate), projects.join(u'|'), outFile));
     }
 
     QStringList asked;  // read once the server's thread has ended
@@ -124,7 +125,8 @@ TEST_F(CommandChannelTest, WhileTheProgramRunsEachCommandIsItsToAnswer) {
         {{QStringLiteral("--export"), QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30"),
           QStringLiteral("--project"), QStringLiteral("Garden"), QStringLiteral("--project"),
           QStringLiteral("Shed"), QStringLiteral("--out"), QStringLiteral("june.txt")},
-         QStringLiteral("export 2025-06-01 2025-06-30 [Garden|Shed] ") + QDir::current().filePath("june.txt")},
+         QStringLiteral("export 2025-06-01 2025-06-30 [Garden|Shed] ") +
+             QDir::current().filePath("june.txt")},
         {{QStringLiteral("--export"), QStringLiteral("2025-06-01"), QStringLiteral("2025-06-01")},
          QStringLiteral("export 2025-06-01 2025-06-01 [] ")},
     };
@@ -157,7 +159,8 @@ TEST_F(CommandChannelTest, WhileTheProgramRunsSomeCommandsAreRefusedHere) {
         QString told;
     };
     const Case cases[] = {
-        {{QStringLiteral("--import"), file, QStringLiteral("--database"), folder_.File(QStringLiteral("a.mdb"))},
+        {{QStringLiteral("--import"), file, QStringLiteral("--database"),
+          folder_.File(QStringLiteral("a.mdb"))},
          ExitCode::Running,
          QStringLiteral("Horolan is running and holds the database. Import with File > Import...")},
         {{QStringLiteral("--status"), QStringLiteral("--database"), folder_.File(QStringLiteral("a.mdb"))},
@@ -198,9 +201,10 @@ TEST_F(CommandChannelTest, AReplyThatNeverComesEndsInItsTime) {
     const CommandReply reply = CommandChannel::Send(Socket(), CommandRequest{}, 300);
     EXPECT_LT(took.elapsed(), 3000);
     EXPECT_EQ(reply.Code, ExitCode::Running);
-    EXPECT_EQ(reply.Err,
-              QStringLiteral("horolan: Horolan is running but cannot be reached: it did not answer within 0.3 "
-                             "seconds.\n"));
+    EXPECT_EQ(
+        reply.Err,
+        QStringLiteral("horolan: Horolan is running but cannot be reached: it did not answer within 0.3 "
+                       "seconds.\n"));
 }
 
 // A request that is none is answered with why, and the commands are not asked.

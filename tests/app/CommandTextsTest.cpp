@@ -19,11 +19,11 @@ TEST(CommandTexts, ProjectsAreOrderedByClosenessToTheName) {
          {QStringLiteral("Garden"), QStringLiteral("Garage"), QStringLiteral("Winter garden"),
           QStringLiteral("Shed"), QStringLiteral("Accounts")}},
         {QStringLiteral("GARDNE"),
-         {QStringLiteral("Garden"), QStringLiteral("Garage"), QStringLiteral("Shed"), QStringLiteral("Accounts"),
-          QStringLiteral("Winter garden")}},
+         {QStringLiteral("Garden"), QStringLiteral("Garage"), QStringLiteral("Shed"),
+          QStringLiteral("Accounts"), QStringLiteral("Winter garden")}},
         {QStringLiteral("shde"),
-         {QStringLiteral("Shed"), QStringLiteral("Garden"), QStringLiteral("Garage"), QStringLiteral("Accounts"),
-          QStringLiteral("Winter garden")}},
+         {QStringLiteral("Shed"), QStringLiteral("Garden"), QStringLiteral("Garage"),
+          QStringLiteral("Accounts"), QStringLiteral("Winter garden")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named.toStdString());
@@ -37,8 +37,8 @@ TEST(CommandTexts, ElapsedTimeIsHoursAndMinutesAndNeverNegative) {
         qint64 seconds;
         const char* text;
     };
-    const Case cases[] = {{0, "0:00"}, {30, "0:00"}, {31, "0:01"}, {3723, "1:02"}, {27 * 3600 + 1800, "27:30"},
-                          {-600, "0:00"}};
+    const Case cases[] = {
+        {0, "0:00"}, {30, "0:00"}, {31, "0:01"}, {3723, "1:02"}, {27 * 3600 + 1800, "27:30"}, {-600, "0:00"}};
     for (const Case& c : cases) {
         EXPECT_EQ(ElapsedText(on, on + c.seconds), QLatin1String(c.text)) << c.seconds;
     }

@@ -93,8 +93,9 @@ class LoggingCommandLine : public ::testing::Test {
 
     void Describe(const QString& memo) {
         auto db = Workspace::OpenDatabase(db_);
-        db->Execute(QStringLiteral("UPDATE Sessions SET Memo = ?1 WHERE SessionNo = ?2"),
-                    {Value(memo), Value(static_cast<qint64>(h_.Setting(S::Operation, S::Session).toLongLong()))});
+        db->Execute(
+            QStringLiteral("UPDATE Sessions SET Memo = ?1 WHERE SessionNo = ?2"),
+            {Value(memo), Value(static_cast<qint64>(h_.Setting(S::Operation, S::Session).toLongLong()))});
         db->Close();
     }
 
@@ -149,7 +150,8 @@ TEST_F(LoggingCommandLine, AnotherProjectIsLoggedOutFirstAndTheSameOneGoesOnUnto
     const QByteArray before = ReadFileBytes(db_);
     const Outcome same = Run({QStringLiteral("--log-in"), QStringLiteral("GARDEN")});
     EXPECT_EQ(same.code, ExitCode::Done);
-    EXPECT_EQ(same.out, QStringLiteral("Already logging Garden since 2026-03-02T09:15:00; nothing changed.\n"));
+    EXPECT_EQ(same.out,
+              QStringLiteral("Already logging Garden since 2026-03-02T09:15:00; nothing changed.\n"));
     EXPECT_EQ(ReadFileBytes(db_), before);
 
     const Outcome other = Run({QStringLiteral("--log-in"), QStringLiteral("Shed")});
@@ -193,8 +195,9 @@ TEST_F(LoggingCommandLine, OneLogOnASecond) {
     const Outcome refused = Run({QStringLiteral("--log-in"), QStringLiteral("Shed")});
     EXPECT_EQ(refused.code, ExitCode::Refused);
     EXPECT_EQ(refused.out, QString());
-    EXPECT_EQ(refused.err, QStringLiteral("horolan: Another session already starts at 2026-02-27T09:00:00. Log "
-                                          "in again a second later.\n"));
+    EXPECT_EQ(refused.err,
+              QStringLiteral("horolan: Another session already starts at 2026-02-27T09:00:00. Log "
+                             "in again a second later.\n"));
     EXPECT_EQ(ReadFileBytes(db_), before);
     EXPECT_EQ(h_.Setting(S::Operation, S::Logging), QStringLiteral("False"));
 }
@@ -286,8 +289,9 @@ TEST_F(LoggingCommandLine, BadInputIsToldAndWritesNothing) {
         {{period[0], period[1], period[2], QStringLiteral("--project"), QStringLiteral("Gard"),
           QStringLiteral("--out"), out},
          ExitCode::BadUsage,
-         QStringLiteral("horolan: There is no project \"Gard\". The projects, the closest first:\n  Garden\n  "
-                        "Shed\n")},
+         QStringLiteral(
+             "horolan: There is no project \"Gard\". The projects, the closest first:\n  Garden\n  "
+             "Shed\n")},
         {{period[0], QStringLiteral("2026-02-30"), period[2]},
          ExitCode::BadUsage,
          QStringLiteral("horolan: \"2026-02-30\" is no date; write dates as 2025-06-30.\n")},
