@@ -48,8 +48,11 @@ gzip -dc "$doc/changelog.gz" | grep -q "^horolan ($(sed -n 's/^project(Horolan V
 # The manual page names every option the program's --help names.
 manual="$prefix/share/man/man1/horolan.1.gz"
 [ -f "$manual" ] || fail "share/man/man1/horolan.1.gz is missing"
+# Read once: a grep -q that stops at its first match would cut a pipe from gzip short, which pipefail
+# takes for a failure.
+manual_text=$(gzip -dc "$manual" | sed 's/\\-/-/g')
 for option in $("$prefix/bin/horolan" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-    gzip -dc "$manual" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "the manual page does not name $option"
+    grep -q -- "$option" <<<"$manual_text" || fail "the manual page does not name $option"
 done
 
 # Installed without its symbols, which a user has no use for.
