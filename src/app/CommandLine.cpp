@@ -345,6 +345,10 @@ int LoggingRun::Run(CommandRequest::Kind kind) {
     const std::unique_ptr<SettingsStore> settings = setting_.OpenSettings();
     SystemClock systemClock;
     DatabaseCommands commands(database, *settings, setting_.Time ? *setting_.Time : systemClock);
+    if (QIODevice* device = setting_.Out.device(); device && request.OutFile.isEmpty()) {
+        setting_.Out.flush();
+        commands.SetExportDevice(device);
+    }
     return Print(CommandChannel::Dispatch(commands, request));
 }
 

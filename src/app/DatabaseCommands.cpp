@@ -310,6 +310,12 @@ CommandReply DatabaseCommands::Export(QDate from, QDate to, const QStringList& n
             }
             projects.MoveNext();
         }
+        if (outFile.isEmpty() && exportDevice_) {
+            if (!ReportExport::WriteTo(state, choices, locale_, *exportDevice_)) {
+                return ExportNotSaved(QStringLiteral("-"), exportDevice_->errorString());
+            }
+            return reply;
+        }
         if (outFile.isEmpty()) {
             QBuffer bytes;
             bytes.open(QIODevice::WriteOnly);

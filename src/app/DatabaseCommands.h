@@ -6,6 +6,7 @@
 #include "app/LoggingCommands.h"
 #include "core/DateTime.h"
 
+class QIODevice;
 struct AppState;
 class Clock;
 class SettingsStore;
@@ -28,6 +29,10 @@ class DatabaseCommands final : public LoggingCommands {
     CommandReply Toggle() override;
     CommandReply Status() override;
     CommandReply Export(QDate from, QDate to, const QStringList& projects, const QString& outFile) override;
+
+    // An export without a file is written straight to this device (standard output) rather than
+    // gathered as text in the reply: a long period is streamed.
+    void SetExportDevice(QIODevice* device) { exportDevice_ = device; }
 
   private:
     struct Project {
@@ -59,4 +64,5 @@ class DatabaseCommands final : public LoggingCommands {
     SettingsStore& settings_;
     const Clock& clock_;
     QLocale locale_;
+    QIODevice* exportDevice_ = nullptr;
 };

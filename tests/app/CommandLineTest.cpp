@@ -157,13 +157,15 @@ TEST_F(CommandLine, WhileHorolanRunsTheImportIsRefusedAndTheFileLeftToIt) {
 TEST_F(CommandLine, HelpNamesEveryOptionAndTheExitCodes) {
     const Outcome outcome = Run({QStringLiteral("--help")});
     EXPECT_EQ(outcome.code, ExitCode::Done);
-    for (const char* part : {"--import FILE",   "--format NAME",     "--time-zone ZONE",
-                             "--project-tag N", "--client-tag N",    "--dry-run",
-                             "--database PATH", "--version",         "--log-in [PROJECT]",
-                             "--log-out",       "--toggle",          "--status",
-                             "logging: yes",    "project: ",         "since: 2026-12-14T09:05:00",
-                             "elapsed: ",       "--export FROM TO",  "--project NAME",
-                             "--out FILE",      "Exit codes: 0 done"}) {
+    const char* const parts[] = {
+        "--import FILE",   "--format NAME",     "--time-zone ZONE",
+        "--project-tag N", "--client-tag N",    "--dry-run",
+        "--database PATH", "--version",         "--log-in [PROJECT]",
+        "--log-out",       "--toggle",          "--status",
+        "logging: yes",    "project: ",         "since: its log-on, as 2026-12-14T09:05:00",
+        "elapsed: ",       "--export FROM TO",  "--project NAME",
+        "--out FILE",      "Exit codes: 0 done"};
+    for (const char* part : parts) {
         EXPECT_TRUE(outcome.out.contains(QLatin1String(part))) << part;
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QToolButton>
@@ -78,6 +79,22 @@ class LoggingCommandLine : public ::testing::Test {
         out.flush();
         err.flush();
         return outcome;
+    }
+
+    // What a command writes to a device, as to standard output.
+    QByteArray RunToDevice(QStringList arguments) {
+        arguments.prepend(QStringLiteral("horolan"));
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        QString errors;
+        QTextStream out(&bytes);
+        QTextStream err(&errors);
+        MemorySettingsStore& settings = h_.Settings;
+        CommandLineSetting setting{[&settings] { return std::make_unique<SharedSettings>(settings); },
+                                   h_.Path(QStringLiteral("horolan.lock")), out, err};
+        EXPECT_EQ(RunCommandLine(arguments, setting), ExitCode::Done);
+        out.flush();
+        return bytes.data();
     }
 
     std::vector<Row> Sessions() {
@@ -265,6 +282,7 @@ TEST_F(LoggingCommandLine, ExportWritesTheBytesOfTheReportWindowsSave) {
         EXPECT_TRUE(expected.contains(c.chosen.size() == 1 ? "Roof" : "\"Fence, \"\"new\"\"\""));
         EXPECT_EQ(ReadFileBytes(file), expected);
         EXPECT_EQ(toOut.out.toUtf8(), expected);
+        EXPECT_EQ(RunToDevice(arguments), expected);
     }
 }
 
