@@ -3,12 +3,16 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "ChildProcess.h"
 #include "FakeClock.h"
 #include "MemorySettingsStore.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
+#include "app/CommandChannel.h"
+#include "app/CommandServer.h"
 #include "app/ProgramEntry.h"
 #include "app/frmMain.h"
 #include "core/SettingsStore.h"
@@ -31,6 +35,28 @@ struct SettingsSource {
     }
 };
 
+// The command line's request, sent from a thread of its own while the program's event loop runs.
+CommandReply SendWhileRunning(const QString& lockPath) {
+    std::atomic<bool> done = false;
+    CommandReply reply;
+    std::thread client([&] {
+        reply = CommandChannel::Send(CommandChannel::SocketPathBeside(lockPath), CommandRequest{}, 5000);
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
+    client.join();
+    return reply;
+}
+
+class StatusCommands final : public LoggingCommands {
+  public:
+    CommandReply LogIn(const QString&) override { return {}; }
+    CommandReply LogOut() override { return {}; }
+    CommandReply Toggle() override { return {}; }
+    CommandReply Status() override { return {ExitCode::Done, QStringLiteral("logging: no\n"), QString()}; }
+    CommandReply Export(QDate, QDate, const QStringList&, const QString&) override { return {}; }
+};
+
 }  // namespace
 
 TEST(Entry, ASecondInstanceIsRefusedAndTouchesNothing) {
@@ -51,6 +77,7 @@ TEST(Entry, ASecondInstanceIsRefusedAndTouchesNothing) {
     EXPECT_FALSE(settings.Opened);
     EXPECT_EQ(second.MainWindow(), nullptr);
     EXPECT_EQ(second.Splash(), nullptr);
+    EXPECT_EQ(second.Commands(), nullptr);  // the socket beside the lock is the running one's
 }
 
 TEST(Entry, ALockLeftByACrashedInstanceIsTakenOverAndTheMainWindowFollowsTheSplash) {
@@ -91,5 +118,32 @@ TEST(Entry, ALockLeftByACrashedInstanceIsTakenOverAndTheMainWindowFollowsTheSpla
         QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
     ProgramEntry another(lockPath, others, clock, otherSettings.Opener());
     EXPECT_FALSE(another.Start());
+    program.MainWindow()->close();
+}
+
+// Once it holds the lock, the program takes the command line's commands on the socket beside it:
+// told that it cannot yet until the window's logging is handed to the channel.
+TEST(Entry, TheRunningProgramTakesCommandsOnTheSocketBesideItsLock) {
+    TempFolder folder;
+    const QString lockPath = folder.File(QStringLiteral("horolan.lock"));
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+    SettingsSource settings;
+    ProgramEntry program(lockPath, dialogs, clock, settings.Opener());
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.Commands(), nullptr);
+    EXPECT_TRUE(program.Commands()->IsListening());
+
+    const CommandReply notYet = SendWhileRunning(lockPath);
+    EXPECT_EQ(notYet.Code, ExitCode::Running);
+    EXPECT_EQ(notYet.Err,
+              QStringLiteral("horolan: Horolan is running and does not take this command from the "
+                             "command line yet: use its window.\n"));
+
+    StatusCommands logging;
+    program.Commands()->SetCommands(logging);
+    const CommandReply status = SendWhileRunning(lockPath);
+    EXPECT_EQ(status.Code, ExitCode::Done);
+    EXPECT_EQ(status.Out, QStringLiteral("logging: no\n"));
     program.MainWindow()->close();
 }
