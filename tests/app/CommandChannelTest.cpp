@@ -7,9 +7,14 @@
 #include <QThread>
 #include <functional>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "MemorySettingsStore.h"
 #include "QStringPrinter.h"
 #include "TempFolder.h"
+#include "Unprivileged.h"
 #include "app/CommandChannel.h"
 #include "app/CommandLine.h"
 #include "app/CommandServer.h"
@@ -236,5 +241,40 @@ TEST_F(CommandChannelTest, AMalformedRequestIsAnsweredAndNothingDone) {
             EXPECT_EQ(reply->Out, QString());
         }
     }
+    EXPECT_TRUE(fake_.asked.isEmpty());
+}
+
+// A peer of another user is refused even where the socket's file would let it in.
+TEST_F(CommandChannelTest, APeerOfAnotherUserIsRefused) {
+    if (getuid() != 0) {
+        GTEST_SKIP() << "needs root to run a peer as another user";
+    }
+    ServerThread server(Socket(), fake_);
+    ASSERT_TRUE(server.listening);
+    QFile::setPermissions(folder_.Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther | QFileDevice::ExeOther);
+    QFile::setPermissions(Socket(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadOther | QFileDevice::WriteOther);
+    const QByteArray path = Socket().toLocal8Bit();
+    // 0: connected and closed without an answer; 1: answered; 2: could not connect.
+    const int outcome = RunUnprivileged([&] {
+        const int peer = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            return 2;
+        }
+        const char request[] = "{\"command\":\"toggle\"}\n";
+        if (write(peer, request, sizeof request - 1) < 0) {
+            return 0;
+        }
+        char answer[64];
+        return read(peer, answer, sizeof answer) > 0 ? 1 : 0;
+    });
+    EXPECT_EQ(outcome, 0);
+    server.quit();
+    server.wait();
     EXPECT_TRUE(fake_.asked.isEmpty());
 }
