@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "FakeClock.h"
@@ -233,6 +235,31 @@ TEST_F(LoggingCommandLine, TheWindowsNextStartResumesASessionStartedHere) {
     EXPECT_EQ(w.ProjectList->currentText(), QStringLiteral("Shed"));
     EXPECT_TRUE(w.comLogIn->isChecked());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Shed  00:02"));
+}
+
+// A session the window left logging (Exit, then Yes: leave it logging) is the command line's to see
+// and to log out, with the description typed in the window.
+TEST_F(LoggingCommandLine, ASessionTheWindowLeftLoggingIsLoggedOutHere) {
+    frmMain& w = h_.Load();
+    w.comLogIn->click();
+    w.SessionDescription->setPlainText(QStringLiteral("Weeding"));
+    h_.Time.Advance(600);
+    h_.Script.ExpectMsgBox(QStringLiteral("A session is currently logging. Press Yes to exit without logging "
+                                          "out. Press No to logout and then exit. Press Cancel to return to "
+                                          "Horolan"),
+                           QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::YesNoCancel,
+                           MsgResult::Yes);
+    w.GetOut->click();
+    ASSERT_TRUE(h_.Script.Finished());
+
+    h_.Time.Advance(600);
+    EXPECT_EQ(Run({QStringLiteral("--status")}).out,
+              QStringLiteral("logging: yes\nproject: Garden\nsince: 2026-03-02T09:15:00\nelapsed: 0:20\n"));
+    const Outcome out = Run({QStringLiteral("--log-out")});
+    EXPECT_EQ(out.out, QStringLiteral("Logged out of Garden at 2026-03-02T09:35:00 after 0:20.\n"));
+    EXPECT_EQ(Sessions().back(), (Row{ids_.Garden, QStringLiteral("2026-03-02 09:15:00"),
+                                      QStringLiteral("2026-03-02 09:35:00"), QStringLiteral("Weeding")}));
+    EXPECT_EQ(h_.Setting(S::Operation, S::Logging), QStringLiteral("False"));
 }
 
 TEST_F(LoggingCommandLine, ExportWritesTheBytesOfTheReportWindowsSave) {
