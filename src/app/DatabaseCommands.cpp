@@ -1,10 +1,9 @@
 #include "app/DatabaseCommands.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <algorithm>
-#include <set>
 
+#include "app/CommandExport.h"
 #include "app/CommandTexts.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
@@ -16,20 +15,16 @@
 #include "db/Workspace.h"
 #include "kit/AppState.h"
 #include "kit/SettingNames.h"
-#include "report/ReportChoices.h"
-#include "report/ReportExport.h"
 
 namespace S = SettingNames;
 using namespace CommandTexts;
+using CommandExport::FindProject;
+using CommandExport::Titles;
 
 namespace {
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("DatabaseCommands", text);
-}
-
-DateTime DayOf(QDate day) {
-    return DateTime::FromParts(day.year(), day.month(), day.day());
 }
 
 }  // namespace
@@ -90,31 +85,7 @@ std::optional<DatabaseCommands::Running> DatabaseCommands::RunningSession(AppSta
     return running;
 }
 
-QStringList DatabaseCommands::Titles(AppState& state) {
-    QStringList titles;
-    TableRecordset& projects = *state.ProjectsRS;
-    projects.SetIndex(QStringLiteral("ProjectTitle"));
-    projects.MoveFirst();
-    while (!projects.IsEOF()) {
-        titles << projects.Field(QStringLiteral("ProjTitle")).ToText();
-        projects.MoveNext();
-    }
-    return titles;
-}
-
-std::optional<DatabaseCommands::Project> DatabaseCommands::FindProject(AppState& state,
-                                                                       const QString& title) {
-    TableRecordset& projects = *state.ProjectsRS;
-    projects.SetIndex(QStringLiteral("ProjectTitle"));
-    projects.Seek(Value(title));  // without regard to case, as the window's list finds it
-    if (title.isEmpty() || projects.NoMatch()) {
-        return std::nullopt;
-    }
-    return Project{projects.Field(QStringLiteral("ProjectNo")).ToLong(),
-                   projects.Field(QStringLiteral("ProjTitle")).ToText()};
-}
-
-std::optional<DatabaseCommands::Project> DatabaseCommands::LastProject(AppState& state) const {
+std::optional<CommandExport::Project> DatabaseCommands::LastProject(AppState& state) const {
     if (auto remembered = FindProject(state, settings_.Read(S::StartUp, S::Project, QString()))) {
         return remembered;
     }
@@ -161,7 +132,7 @@ CommandReply DatabaseCommands::LogIn(const QString& named) {
     }
     const DateTime now = clock_.Now();
     std::optional<Running> running;
-    std::optional<Project> project;
+    std::optional<CommandExport::Project> project;
     std::optional<qint64> taken;
     bool goOn = false;
     try {
@@ -269,7 +240,7 @@ CommandReply DatabaseCommands::Status() {
         if (const std::optional<Running> running = RunningSession(state)) {
             return StatusReply({true, running->Project, running->On}, clock_.Now());
         }
-        const std::optional<Project> last = LastProject(state);
+        const std::optional<CommandExport::Project> last = LastProject(state);
         return StatusReply({false, last ? last->Title : QString(), DateTime()}, clock_.Now());
     } catch (const StoreError& error) {
         return Failure(ExitCode::Refused, Tr("The database could not be read: %1").arg(error.Message()));
@@ -279,56 +250,11 @@ CommandReply DatabaseCommands::Status() {
 CommandReply DatabaseCommands::Export(QDate from, QDate to, const QStringList& named,
                                       const QString& outFile) {
     if (auto problem = PeriodProblem(from, to)) {
-        return *problem;
+        return *problem;  // before the file is opened
     }
     AppState state;
     if (auto refused = Open(state, false)) {
         return *refused;
     }
-    ReportChoices choices;
-    choices.ReportStartDate = DayOf(from);
-    choices.ReportEndDate = DayOf(to);
-    CommandReply reply;
-    try {
-        std::set<qint64> chosen;
-        for (const QString& name : named) {
-            const std::optional<Project> project = FindProject(state, name);
-            if (!project) {
-                return UnknownProject(name, Titles(state));
-            }
-            chosen.insert(project->No);
-        }
-        // In the order of the report window's list, where they are chosen: by title. None named
-        // is every project.
-        TableRecordset& projects = *state.ProjectsRS;
-        projects.SetIndex(QStringLiteral("ProjectTitle"));
-        projects.MoveFirst();
-        while (!projects.IsEOF()) {
-            const qint64 no = projects.Field(QStringLiteral("ProjectNo")).ToLong();
-            if (named.isEmpty() || chosen.count(no) > 0) {
-                choices.SelectedProjects.push_back(static_cast<qint32>(no));
-            }
-            projects.MoveNext();
-        }
-        if (outFile.isEmpty() && exportDevice_) {
-            if (!ReportExport::WriteTo(state, choices, locale_, *exportDevice_)) {
-                return ExportNotSaved(QStringLiteral("-"), exportDevice_->errorString());
-            }
-            return reply;
-        }
-        if (outFile.isEmpty()) {
-            QBuffer bytes;
-            bytes.open(QIODevice::WriteOnly);
-            ReportExport::WriteTo(state, choices, locale_, bytes);
-            reply.Out = QString::fromUtf8(bytes.data());
-            return reply;
-        }
-        QString reason;
-        if (!ReportExport::Save(state, choices, outFile, locale_, reason)) {
-            return ExportNotSaved(outFile, reason);
-        }
-    } catch (const StoreError& error) {
-        return ExportNotSaved(outFile.isEmpty() ? QStringLiteral("-") : outFile, error.Message());
-    }
-    return reply;
+    return CommandExport::Export(state, from, to, named, outFile, locale_, exportDevice_);
 }

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <optional>
 
+#include "app/CommandExport.h"
 #include "app/LoggingCommands.h"
 #include "core/DateTime.h"
 
@@ -35,10 +36,6 @@ class DatabaseCommands final : public LoggingCommands {
     void SetExportDevice(QIODevice* device) { exportDevice_ = device; }
 
   private:
-    struct Project {
-        qint64 No = 0;
-        QString Title;  // as the database spells it
-    };
     struct Running {
         qint64 SessionNo = 0;
         DateTime On;
@@ -51,10 +48,8 @@ class DatabaseCommands final : public LoggingCommands {
     std::optional<CommandReply> Open(AppState& state, bool forWriting) const;
     // The session the settings say is logging, when the database holds it.
     std::optional<Running> RunningSession(AppState& state) const;
-    static QStringList Titles(AppState& state);
-    static std::optional<Project> FindProject(AppState& state, const QString& title);
     // What a log-in without a name takes: the project the window shows at its start.
-    std::optional<Project> LastProject(AppState& state) const;
+    std::optional<CommandExport::Project> LastProject(AppState& state) const;
     CommandReply LogOutOf(AppState& state, const Running& running);
     void WriteLogging(bool logging, std::optional<qint64> sessionNo = std::nullopt);
     // A word on standard error when the settings could not be kept.
