@@ -11,6 +11,11 @@
 
 #include "app/CommandTexts.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace CommandChannel {
 
 namespace {
@@ -136,6 +141,20 @@ std::optional<CommandReply> ReadReply(const QByteArray& line) {
                         object->value(QStringLiteral("err")).toString()};
 }
 
+bool PeerIsThisUser(qintptr socketDescriptor) {
+#ifdef Q_OS_LINUX
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) {
+        return false;
+    }
+    return credentials.uid == getuid();
+#else
+    Q_UNUSED(socketDescriptor);
+    return true;
+#endif
+}
+
 CommandReply Dispatch(LoggingCommands& commands, const CommandRequest& request) {
     switch (request.Command) {
         case CommandRequest::Kind::LogIn:
@@ -161,6 +180,10 @@ CommandReply Send(const QString& socketPath, const CommandRequest& request, int 
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
         return Unreachable(socket.errorString());
+    }
+    // In a shared temporary folder another user could have taken the name: nothing is told to them.
+    if (!PeerIsThisUser(socket.socketDescriptor())) {
+        return Unreachable(Tr("the socket %1 is another user's.").arg(socketPath));
     }
     socket.write(RequestLine(request));
     QByteArray received;

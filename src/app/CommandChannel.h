@@ -31,11 +31,16 @@ std::optional<CommandRequest> ReadRequest(const QByteArray& line, QString* why);
 QByteArray ReplyLine(const CommandReply& reply);
 std::optional<CommandReply> ReadReply(const QByteArray& line);
 
+// Whether the process at the other end of a connected local socket runs as this user (where the
+// system tells; elsewhere the socket file's permissions stand alone).
+bool PeerIsThisUser(qintptr socketDescriptor);
+
 // Answers a request through the commands.
 CommandReply Dispatch(LoggingCommands& commands, const CommandRequest& request);
 
 // Sends the request to the program listening at the socket and gives its reply; when it cannot be
-// reached or does not answer within the time, a reply that says so (ExitCode::Running).
+// reached, is not this user's, or does not answer within the time, a reply that says so
+// (ExitCode::Running).
 CommandReply Send(const QString& socketPath, const CommandRequest& request, int timeoutMs);
 
 }  // namespace CommandChannel

@@ -7,32 +7,10 @@
 #include "app/CommandChannel.h"
 #include "app/CommandTexts.h"
 
-#ifdef Q_OS_LINUX
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("CommandServer", text);
-}
-
-// The socket file is the user's alone, but a peer's own word is checked as well: only a process of
-// this user may log time in this user's name.
-bool PeerIsThisUser(QLocalSocket& peer) {
-#ifdef Q_OS_LINUX
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (getsockopt(static_cast<int>(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) !=
-        0) {
-        return false;
-    }
-    return credentials.uid == getuid();
-#else
-    Q_UNUSED(peer);
-    return true;
-#endif
 }
 
 }  // namespace
@@ -61,7 +39,9 @@ bool CommandServer::Listen(const QString& path, QString* reason) {
 void CommandServer::Accept() {
     while (QLocalSocket* peer = server_.nextPendingConnection()) {
         QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        if (!PeerIsThisUser(*peer)) {
+        // The socket file is the user's alone, but a peer is checked as well: only a process of this
+        // user may log time in this user's name.
+        if (!CommandChannel::PeerIsThisUser(peer->socketDescriptor())) {
             peer->abort();
             continue;
         }

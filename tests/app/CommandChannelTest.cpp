@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSemaphore>
 #include <QThread>
+#include <cstring>
 #include <functional>
+#include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -277,4 +283,45 @@ TEST_F(CommandChannelTest, APeerOfAnotherUserIsRefused) {
     server.quit();
     server.wait();
     EXPECT_TRUE(fake_.asked.isEmpty());
+}
+
+// A socket of that name held by another user (a shared temporary folder) is told nothing.
+TEST_F(CommandChannelTest, ASocketOfAnotherUserIsToldNothing) {
+    if (getuid() != 0) {
+        GTEST_SKIP() << "needs root to run a listener as another user";
+    }
+    QFile::setPermissions(folder_.Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QByteArray path = Socket().toLocal8Bit();
+    int heard = -1;  // 1: the listener was sent bytes; 0: none
+    std::thread listener([&] {
+        heard = RunUnprivileged([&] {
+            const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+            if (bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                listen(server, 1) != 0) {
+                return 2;
+            }
+            chmod(path.constData(), 0777);
+            const int peer = accept(server, nullptr, nullptr);
+            pollfd wait{peer, POLLIN, 0};
+            char bytes[64];
+            return poll(&wait, 1, 2000) > 0 && read(peer, bytes, sizeof bytes) > 0 ? 1 : 0;
+        });
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!(QFileInfo(Socket()).permissions() & QFileDevice::WriteOther) && waited.elapsed() < 5000) {
+        QThread::msleep(10);
+    }
+    const CommandReply reply = CommandChannel::Send(Socket(), CommandRequest{}, 3000);
+    listener.join();
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(reply.Code, ExitCode::Running);
+    EXPECT_EQ(reply.Err, QStringLiteral("horolan: Horolan is running but cannot be reached: the socket %1 is "
+                                        "another user's.\n")
+                             .arg(Socket()));
 }
