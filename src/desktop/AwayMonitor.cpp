@@ -98,7 +98,11 @@ void AwayMonitor::Start() {
 }
 
 qint64 AwayMonitor::ThresholdSeconds() const {
-    const float minutes = settings_.ReadSingle(S::Operation, S::AwayMinutes, S::DefaultAwayMinutes);
+    return AwayThresholdSeconds(settings_);
+}
+
+qint64 AwayThresholdSeconds(const SettingsStore& settings) {
+    const float minutes = settings.ReadSingle(S::Operation, S::AwayMinutes, S::DefaultAwayMinutes);
     if (!(minutes > 0)) {
         return 0;  // off, and so is a text that is no number
     }
