@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimeEdit>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -250,22 +252,32 @@ void frmOptions::BuildReminders(bool available) {
         grpReminders);
     lblRemindNote->setWordWrap(true);
 
-    auto* grid = new QGridLayout(grpReminders);
-    grid->addWidget(chkRemindNotLogging, 0, 0, 1, 5);
-    grid->addWidget(lblRemindAfter, 1, 0);
-    grid->addWidget(txtRemindMinutes, 1, 1);
-    grid->addWidget(lblRemindMinutes, 1, 2, 1, 3);
-    grid->addWidget(lblRemindFrom, 2, 0);
-    grid->addWidget(txtRemindFrom, 2, 1);
-    grid->addWidget(lblRemindUntil, 2, 2);
-    grid->addWidget(txtRemindUntil, 2, 3);
-    grid->addWidget(lblRemindDays, 3, 0);
-    grid->addLayout(days, 3, 1, 1, 4);
-    grid->addWidget(chkRemindStillLogging, 4, 0, 1, 1);
-    grid->addWidget(txtRemindHours, 4, 1);
-    grid->addWidget(lblRemindHours, 4, 2, 1, 3);
-    grid->addWidget(lblRemindNote, 5, 0, 1, 5);
-    grid->setColumnStretch(4, 1);
+    // The settings of the reminder to log in stand indented below its check, the reminder to log
+    // out on one line.
+    auto* notLogging = new QGridLayout;
+    notLogging->setContentsMargins(style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                                       style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing),
+                                   0, 0, 0);
+    notLogging->addWidget(lblRemindAfter, 0, 0);
+    notLogging->addWidget(txtRemindMinutes, 0, 1);
+    notLogging->addWidget(lblRemindMinutes, 0, 2, 1, 3);
+    notLogging->addWidget(lblRemindFrom, 1, 0);
+    notLogging->addWidget(txtRemindFrom, 1, 1);
+    notLogging->addWidget(lblRemindUntil, 1, 2);
+    notLogging->addWidget(txtRemindUntil, 1, 3);
+    notLogging->addWidget(lblRemindDays, 2, 0);
+    notLogging->addLayout(days, 2, 1, 1, 4);
+    notLogging->setColumnStretch(4, 1);
+    auto* stillLogging = new QHBoxLayout;
+    stillLogging->addWidget(chkRemindStillLogging);
+    stillLogging->addWidget(txtRemindHours);
+    stillLogging->addWidget(lblRemindHours);
+    stillLogging->addStretch();
+    auto* column = new QVBoxLayout(grpReminders);
+    column->addWidget(chkRemindNotLogging);
+    column->addLayout(notLogging);
+    column->addLayout(stillLogging);
+    column->addWidget(lblRemindNote);
 
     connect(chkRemindNotLogging, &QCheckBox::toggled, this, &frmOptions::FollowChecks);
     connect(chkRemindStillLogging, &QCheckBox::toggled, this, &frmOptions::FollowChecks);
