@@ -70,7 +70,8 @@ AwayMonitor::AwayMonitor(MainWindowControls& main, AppState& state, SettingsStor
     mnuEditOptions->setObjectName(QStringLiteral("mnuEditOptions"));
     mnuEditOptions->setWhatsThis(
         tr("Sets how long Horolan waits without keyboard or mouse input, while a session is logging, "
-           "before it asks about the time away when you come back."));
+           "before it asks about the time away when you come back; the folder for the safe copy; and the "
+           "reminders to log in and to log out."));
     edit.addAction(mnuEditOptions);
     connect(mnuEditOptions, &QAction::triggered, this, &AwayMonitor::ShowOptions);
 
