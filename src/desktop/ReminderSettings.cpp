@@ -14,13 +14,12 @@ namespace {
 
 constexpr auto TimeForm = "HH:mm";
 
+// Each of the digits 1 to 7 in the text, whatever stands between them ("1,2,3", "1 2 3", "123").
 std::bitset<8> ParseDays(const QString& text) {
     std::bitset<8> days;
-    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int day = part.trimmed().toInt(&ok);
-        if (ok && day >= 1 && day <= 7) {
-            days.set(static_cast<size_t>(day));
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('7')) {
+            days.set(static_cast<size_t>(c.unicode() - u'0'));
         }
     }
     return days;

@@ -10,7 +10,9 @@
 #include "FakeClock.h"
 #include "MainWindowHarness.h"
 #include "MemorySettingsStore.h"
+#include "TempFolder.h"
 #include "core/IdleTime.h"
+#include "core/SettingsStore.h"
 #include "db/Workspace.h"
 #include "desktop/ReminderNotifier.h"
 #include "desktop/ReminderSettings.h"
@@ -325,7 +327,7 @@ TEST(ReminderSettings, ReadTheDefaultsAndSenseOfWhatTheFileHolds) {
     } cases[] = {{S::RemindNotLoggingMinutes, "many", "15"}, {S::RemindNotLoggingMinutes, "-2", "15"},
                  {S::RemindNotLoggingMinutes, "0.2", "0.2"}, {S::RemindNotLoggingMinutes, "1e9", "480"},
                  {S::RemindStillLoggingHours, "0", "10"},    {S::RemindStillLoggingHours, "100", "48"},
-                 {S::RemindDays, "7, 1,9,x", "1,7"},         {S::RemindFrom, "25:00", "09:00"},
+                 {S::RemindDays, "7, 1,9,x,0", "1,7"},       {S::RemindFrom, "25:00", "09:00"},
                  {S::RemindUntil, "17:30", "17:30"}};
     for (const auto& c : cases) {
         MemorySettingsStore store;
@@ -387,4 +389,31 @@ TEST(Reminders, TheProgramsActionsLogInToTheProjectNamedAndOutThroughTheMainWind
     MainWindowHarness empty;
     empty.Load();
     EXPECT_EQ(ReminderLogging::ThroughMainWindow(empty.Main(), empty.State).LastProject(), QString());
+}
+
+// Through the settings file itself: the days, with "," between them, come back as written, and so
+// does a file written by hand.
+TEST(ReminderSettings, TheDaysAndTimesComeBackThroughTheSettingsFile) {
+    TempFolder folder;
+    const QString file = folder.File(QStringLiteral("Horolan.ini"));
+    ReminderSettings chosen = ReminderSettings::Read(MemorySettingsStore());
+    chosen.Days.reset();
+    chosen.Days.set(2).set(4).set(7);
+    chosen.From = QTime(7, 45);
+    chosen.NotLoggingMinutes = 0.5;
+    {
+        IniSettingsStore settings(file);
+        chosen.WriteChanged(settings, ReminderSettings::Read(settings));
+    }
+    const ReminderSettings read = ReminderSettings::Read(IniSettingsStore(file));
+    EXPECT_EQ(ReminderSettings::DaysText(read.Days), QStringLiteral("2,4,7"));
+    EXPECT_EQ(read.From, QTime(7, 45));
+    EXPECT_EQ(read.NotLoggingMinutes, 0.5);
+
+    for (const char* line : {"Days=1,3", "Days=\"1,3\"", "Days=1 3", "Days=13"}) {
+        WriteFileBytes(file, QByteArray("[Reminders]\n") + line + "\n");
+        EXPECT_EQ(ReminderSettings::DaysText(ReminderSettings::Read(IniSettingsStore(file)).Days),
+                  QStringLiteral("1,3"))
+            << line;
+    }
 }
