@@ -51,8 +51,18 @@ ReminderLogging ReminderLogging::ThroughMainWindow(MainWindowControls& main, App
         if (BringWaitingWindow()) {
             return;
         }
+        if (!main.LogInToggle().isChecked()) {
+            return;
+        }
+        main.LogInToggle().click();
+        // Held by a question in the main window (when the session ended, after time away): the
+        // window comes forward to ask it.
         if (main.LogInToggle().isChecked()) {
-            main.LogInToggle().click();
+            QWidget& window = main.Window();
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+            window.show();
+            window.raise();
+            window.activateWindow();
         }
     };
     return logging;

@@ -382,6 +382,17 @@ TEST(Reminders, TheProgramsActionsLogInToTheProjectNamedAndOutThroughTheMainWind
     EXPECT_FALSE(h.Main().comLogIn->isChecked());
     EXPECT_TRUE(h.Script.Calls().empty());
 
+    // A log-out held by a question in the window (after time away) leaves the session to the answer.
+    logging.LogIn(QStringLiteral("Garden"));
+    int held = 0;
+    h.Main().SetLogOutCheck([&] { return ++held > 0; });
+    logging.LogOut();
+    EXPECT_EQ(held, 1);
+    EXPECT_TRUE(h.State.IsLogging);
+    h.Main().SetLogOutCheck(nullptr);
+    logging.LogOut();
+    EXPECT_FALSE(h.State.IsLogging);
+
     logging.LogIn(QStringLiteral("No such project"));
     EXPECT_FALSE(h.State.IsLogging);
 
