@@ -100,9 +100,10 @@ void Reminders::Look() {
 
 void Reminders::ShowNotLogging(const QString& project) {
     shown_ = Shown::NotLogging;
-    const ReminderNote note{tr("Horolan: nothing is logging"),
-                            tr("You are at the computer and no session is logging."),
-                            tr("Log In to %1").arg(project)};
+    const ReminderNote note{
+        tr("Horolan: nothing is logging"),
+        tr("You are at the computer and no session is logging. The last project was %1.").arg(project),
+        tr("Log In to %1").arg(project)};
     notifier_.Show(note, [this, project] {
         Withdraw();
         // Only while nothing logs: a note still shown after a log-in by hand offers nothing.

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QVariantMap>
 
+#include "TempFolder.h"
 #include "desktop/DBusNotifier.h"
 
 namespace {
@@ -66,8 +67,17 @@ const ReminderNote Note{QStringLiteral("Horolan: nothing is logging"),
 class NotificationBus : public ::testing::Test {
   protected:
     void SetUp() override {
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address=1")});
+        // A bus that starts no services of this machine's (a notification daemon installed here would
+        // otherwise be started on the first call): only those the test offers.
+        const QString config = folder_.File(QStringLiteral("bus.conf"));
+        WriteFileBytes(config,
+                       "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                       "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+                       "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                       "</busconfig>");
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                       QStringLiteral("--print-address=1")});
         ASSERT_TRUE(daemon_.waitForStarted(5000)) << "dbus-daemon (scripts/install-deps installs it)";
         ASSERT_TRUE(daemon_.waitForReadyRead(5000));
         address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
@@ -101,6 +111,7 @@ class NotificationBus : public ::testing::Test {
     // Lets the bus's messages in for a while.
     static void Settle() { QTest::qWait(200); }
 
+    TempFolder folder_;
     QProcess daemon_;
     QString address_;
     FakeNotifications service_;

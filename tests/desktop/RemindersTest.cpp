@@ -118,7 +118,9 @@ TEST(Reminders, NotLoggingRemindsOnceAfterTheMinutesAtTheComputerThenAgainAfterA
     d.Pass(10);
     ASSERT_EQ(d.Count(), 1u);
     EXPECT_EQ(d.notes.Shown[0].Title, QStringLiteral("Horolan: nothing is logging"));
-    EXPECT_EQ(d.notes.Shown[0].Body, QStringLiteral("You are at the computer and no session is logging."));
+    EXPECT_EQ(
+        d.notes.Shown[0].Body,
+        QStringLiteral("You are at the computer and no session is logging. The last project was Garden."));
     EXPECT_EQ(d.notes.Shown[0].Action, QStringLiteral("Log In to Garden"));
     d.Pass(14 * 60 + 50);
     EXPECT_EQ(d.Count(), 1u) << "again before the interval";
