@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QSystemTrayIcon>
 #include <QToolButton>
 
 #include "FakeClock.h"
@@ -17,6 +18,7 @@
 #include "desktop/ReminderNotifier.h"
 #include "desktop/ReminderSettings.h"
 #include "desktop/Reminders.h"
+#include "desktop/TrayNotifier.h"
 #include "kit/SettingNames.h"
 
 namespace S = SettingNames;
@@ -429,4 +431,25 @@ TEST(ReminderSettings, TheDaysAndTimesComeBackThroughTheSettingsFile) {
                   QStringLiteral("1,3"))
             << line;
     }
+}
+
+// The tray's message: its text tells what a click does, and a click does it once; a note taken
+// away does nothing more.
+TEST(Reminders, TheTraysMessageActsOnAClickUntilTakenAway) {
+    QSystemTrayIcon icon;
+    TrayNotifier tray(icon);
+    const ReminderNote note{QStringLiteral("Horolan: still logging"),
+                            QStringLiteral("Garden has been logging for 10 hours."),
+                            QStringLiteral("Log Out")};
+    EXPECT_EQ(TrayNotifier::MessageText(note),
+              QStringLiteral("Garden has been logging for 10 hours.\nClick here: Log Out."));
+    int acted = 0;
+    tray.Show(note, [&] { ++acted; });
+    emit icon.messageClicked();
+    emit icon.messageClicked();
+    EXPECT_EQ(acted, 1);
+    tray.Show(note, [&] { acted += 10; });
+    tray.Withdraw();
+    emit icon.messageClicked();
+    EXPECT_EQ(acted, 1);
 }
