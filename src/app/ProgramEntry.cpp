@@ -11,7 +11,13 @@
 #include "core/SettingsStore.h"
 #include "desktop/AwayMonitor.h"
 #include "desktop/DesktopIdleTime.h"
+#include "desktop/ReminderLogging.h"
+#include "desktop/Reminders.h"
 #include "desktop/TrayIcon.h"
+#include "desktop/TrayNotifier.h"
+#ifdef HOROLAN_HAVE_DBUS
+#include "desktop/DBusNotifier.h"
+#endif
 #include "help/frmSplash.h"
 
 namespace {
@@ -85,5 +91,17 @@ bool ProgramEntry::Start() {
     away_->Start();
     tray_ = std::make_unique<TrayIcon>(*main_, state_);
     tray_->Show();
+
+    // The reminders, as the desktop's notifications where it has the service, else the tray's message.
+    // They log through the main window's controls (ReminderLogging::ThroughMainWindow).
+    trayNotes_ = std::make_unique<TrayNotifier>(*tray_->Icon);
+    ReminderNotifier* notes = trayNotes_.get();
+#ifdef HOROLAN_HAVE_DBUS
+    busNotes_ = std::make_unique<DBusNotifier>(QDBusConnection::sessionBus(), trayNotes_.get());
+    notes = busNotes_.get();
+#endif
+    reminders_ = std::make_unique<Reminders>(ReminderLogging::ThroughMainWindow(*main_, state_), *notes,
+                                             *settings_, clock_, idleTime_.get());
+    reminders_->Start();
     return true;
 }

@@ -13,11 +13,14 @@ class LoggingCommands;
 class Clock;
 class Dialogs;
 class IdleTimeSource;
+class ReminderNotifier;
+class Reminders;
 class SettingsStore;
 class frmMain;
 class frmSplash;
 class TerminationWatch;
 class TrayIcon;
+class TrayNotifier;
 
 // The program's entry routine: refuses a second instance, shows the splash, and loads the main
 // window hidden; the splash shows it when it closes a second after the start-up has finished.
@@ -53,6 +56,9 @@ class ProgramEntry {
     std::unique_ptr<IdleTimeSource> idleTime_;
     std::unique_ptr<AwayMonitor> away_;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<TrayNotifier> trayNotes_;
+    std::unique_ptr<ReminderNotifier> busNotes_;
+    std::unique_ptr<Reminders> reminders_;
     QPointer<frmSplash> splash_;
     std::unique_ptr<LoggingCommands> notYet_;
     std::unique_ptr<CommandServer> commandServer_;

@@ -88,7 +88,15 @@ QString IniSettingsStore::Read(const QString& section, const QString& key,
                                const QString& defaultValue) const {
     const QString group = StoredGroup(section);
     const QVariant value = settings_->value(group + u'/' + StoredKey(group, key));
-    return value.isValid() ? value.toString() : defaultValue;
+    if (!value.isValid()) {
+        return defaultValue;
+    }
+    // A text with "," written by hand without quotes comes from the INI reader as a list of its parts
+    // (their blanks trimmed); it is the text all the same.
+    if (value.metaType().id() == QMetaType::QStringList) {
+        return value.toStringList().join(u',');
+    }
+    return value.toString();
 }
 
 void IniSettingsStore::Write(const QString& section, const QString& key, const QString& value) {

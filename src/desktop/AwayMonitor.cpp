@@ -70,7 +70,8 @@ AwayMonitor::AwayMonitor(MainWindowControls& main, AppState& state, SettingsStor
     mnuEditOptions->setObjectName(QStringLiteral("mnuEditOptions"));
     mnuEditOptions->setWhatsThis(
         tr("Sets how long Horolan waits without keyboard or mouse input, while a session is logging, "
-           "before it asks about the time away when you come back."));
+           "before it asks about the time away when you come back; the folder for the safe copy; and the "
+           "reminders to log in and to log out."));
     edit.addAction(mnuEditOptions);
     connect(mnuEditOptions, &QAction::triggered, this, &AwayMonitor::ShowOptions);
 
@@ -98,7 +99,11 @@ void AwayMonitor::Start() {
 }
 
 qint64 AwayMonitor::ThresholdSeconds() const {
-    const float minutes = settings_.ReadSingle(S::Operation, S::AwayMinutes, S::DefaultAwayMinutes);
+    return AwayThresholdSeconds(settings_);
+}
+
+qint64 AwayThresholdSeconds(const SettingsStore& settings) {
+    const float minutes = settings.ReadSingle(S::Operation, S::AwayMinutes, S::DefaultAwayMinutes);
     if (!(minutes > 0)) {
         return 0;  // off, and so is a text that is no number
     }

@@ -30,6 +30,10 @@ struct AwayCounts {
     MillisecondCount SinceStart = SinceStartMilliseconds();
 };
 
+// The time without input that counts as away, as Options sets it, in seconds; 0 when the question
+// about time away is off.
+qint64 AwayThresholdSeconds(const SettingsStore& settings);
+
 // Notices time away from the computer while a session is logging and asks about it on the user's
 // return, once: keep the time, log out when the user left, or log out then and log in again now.
 // The question stands in the main window below its controls and takes nothing from the keyboard; a

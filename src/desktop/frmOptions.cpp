@@ -1,11 +1,17 @@
 #include "desktop/frmOptions.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTimeEdit>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -85,6 +91,7 @@ frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, Q
     txtSafeCopyFolder->setWhatsThis(
         tr("The folder where Horolan writes a safe copy of the database for the other computer; empty "
            "writes none."));
+    BuildReminders(available);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     Buttons->setObjectName(QStringLiteral("Buttons"));
 
@@ -115,13 +122,15 @@ frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, Q
     grid->addWidget(lblSafeCopy, 3, 0);
     grid->addWidget(txtSafeCopyFolder, 3, 1, 1, 2);
     grid->addWidget(lblSafeCopyNote, 4, 0, 1, 3);
-    grid->addWidget(Buttons, 5, 0, 1, 3);
+    grid->addWidget(grpReminders, 5, 0, 1, 3);
+    grid->addWidget(Buttons, 6, 0, 1, 3);
     // Wrapped notes as wide as the row above them, not as narrow as their words allow.
     const int width = lblAway->sizeHint().width() + txtAwayMinutes->sizeHint().width() +
                       lblMinutes->sizeHint().width() + 2 * grid->horizontalSpacing();
     lblAwayNote->setMinimumWidth(width);
     lblIdleSource->setMinimumWidth(width);
     lblSafeCopyNote->setMinimumWidth(width);
+    lblRemindNote->setMinimumWidth(width - 2 * grid->horizontalSpacing());
 
     connect(Buttons, &QDialogButtonBox::accepted, this, &frmOptions::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &frmOptions::reject);
@@ -135,5 +144,156 @@ void frmOptions::accept() {
     if (folder != shownFolder_) {
         settings_.Write(S::Operation, S::SafeCopyFolder, folder);
     }
+    ReminderSettings chosen = shownReminders_;
+    // Where the idle time is not told the choice is shown off, and kept as it was for another desktop.
+    chosen.NotLogging =
+        chkRemindNotLogging->isEnabled() ? chkRemindNotLogging->isChecked() : shownReminders_.NotLogging;
+    if (txtRemindMinutes->value() != shownRemindMinutes_) {
+        chosen.NotLoggingMinutes = txtRemindMinutes->value();
+    }
+    for (size_t day = 1; day <= 7; ++day) {
+        chosen.Days.set(day, chkRemindDays[day - 1]->isChecked());
+    }
+    chosen.From = txtRemindFrom->time();
+    chosen.Until = txtRemindUntil->time();
+    chosen.StillLogging = chkRemindStillLogging->isChecked();
+    if (txtRemindHours->value() != shownRemindHours_) {
+        chosen.StillLoggingHours = txtRemindHours->value();
+    }
+    chosen.WriteChanged(settings_, shownReminders_);
     QDialog::accept();
+}
+
+void frmOptions::BuildReminders(bool available) {
+    shownReminders_ = ReminderSettings::Read(settings_);
+    grpReminders = new QGroupBox(tr("Reminders"), this);
+    grpReminders->setObjectName(QStringLiteral("grpReminders"));
+
+    chkRemindNotLogging = new QCheckBox(tr("&Remind me to log in when nothing is logging"), grpReminders);
+    chkRemindNotLogging->setObjectName(QStringLiteral("chkRemindNotLogging"));
+    chkRemindNotLogging->setChecked(available && shownReminders_.NotLogging);
+    chkRemindNotLogging->setEnabled(available);
+    chkRemindNotLogging->setWhatsThis(
+        tr("Shows a notification offering to log in to the last project when you have been at the "
+           "computer for the minutes set below, on the days and between the times set, with nothing "
+           "logging. It never takes the keyboard, and none shows while you are away."));
+
+    lblRemindAfter = NamedLabel("lblRemindAfter", tr("Af&ter"), grpReminders);
+    txtRemindMinutes = new QSpinBox(grpReminders);
+    txtRemindMinutes->setObjectName(QStringLiteral("txtRemindMinutes"));
+    txtRemindMinutes->setRange(1, S::MostRemindNotLoggingMinutes);
+    shownRemindMinutes_ = static_cast<int>(
+        std::clamp<long>(std::lround(shownReminders_.NotLoggingMinutes), 1, S::MostRemindNotLoggingMinutes));
+    txtRemindMinutes->setValue(shownRemindMinutes_);
+    txtRemindMinutes->setAccessibleName(tr("Minutes at the computer before the reminder to log in"));
+    txtRemindMinutes->setWhatsThis(
+        tr("How many minutes at the computer (with keyboard or mouse input in each minute) with nothing "
+           "logging before the reminder to log in; it comes again after as many more."));
+    lblRemindAfter->setBuddy(txtRemindMinutes);
+    lblRemindMinutes = NamedLabel("lblRemindMinutes", tr("minutes at the computer"), grpReminders);
+
+    lblRemindFrom = NamedLabel("lblRemindFrom", tr("&Between"), grpReminders);
+    txtRemindFrom = new QTimeEdit(shownReminders_.From, grpReminders);
+    txtRemindFrom->setObjectName(QStringLiteral("txtRemindFrom"));
+    txtRemindFrom->setDisplayFormat(QStringLiteral("HH:mm"));
+    txtRemindFrom->setAccessibleName(tr("Reminders to log in from"));
+    txtRemindFrom->setWhatsThis(tr("The time of day from which Horolan reminds you to log in."));
+    lblRemindFrom->setBuddy(txtRemindFrom);
+    lblRemindUntil = NamedLabel("lblRemindUntil", tr("an&d"), grpReminders);
+    txtRemindUntil = new QTimeEdit(shownReminders_.Until, grpReminders);
+    txtRemindUntil->setObjectName(QStringLiteral("txtRemindUntil"));
+    txtRemindUntil->setDisplayFormat(QStringLiteral("HH:mm"));
+    txtRemindUntil->setAccessibleName(tr("Reminders to log in until"));
+    txtRemindUntil->setWhatsThis(
+        tr("The time of day until which Horolan reminds you to log in. A time before the first spans "
+           "midnight; the same time twice means the whole day."));
+    lblRemindUntil->setBuddy(txtRemindUntil);
+
+    lblRemindDays = NamedLabel("lblRemindDays", tr("On"), grpReminders);
+    // Each day its own access key, none taken by another control of the window.
+    const QString dayTexts[] = {tr("&Mon"), tr("T&ue"), tr("&Wed"), tr("T&hu"),
+                                tr("Fr&i"), tr("&Sat"), tr("Su&n")};
+    auto* days = new QHBoxLayout;
+    for (size_t day = 1; day <= 7; ++day) {
+        auto* box = new QCheckBox(dayTexts[day - 1], grpReminders);
+        box->setObjectName(QStringLiteral("chkRemindDay%1").arg(day));
+        box->setChecked(shownReminders_.Days.test(day));
+        box->setAccessibleName(QLocale().dayName(static_cast<int>(day), QLocale::LongFormat));
+        box->setWhatsThis(tr("Whether Horolan reminds you to log in on this day of the week."));
+        chkRemindDays[day - 1] = box;
+        days->addWidget(box);
+    }
+    days->addStretch();
+
+    chkRemindStillLogging = new QCheckBox(tr("Remind me to lo&g out after"), grpReminders);
+    chkRemindStillLogging->setObjectName(QStringLiteral("chkRemindStillLogging"));
+    chkRemindStillLogging->setChecked(shownReminders_.StillLogging);
+    chkRemindStillLogging->setWhatsThis(
+        tr("Shows a notification offering to log out when one session has been logging for the hours "
+           "set, and again after as many more: a session that long is most often one whose log-out "
+           "was forgotten."));
+    txtRemindHours = new QSpinBox(grpReminders);
+    txtRemindHours->setObjectName(QStringLiteral("txtRemindHours"));
+    txtRemindHours->setRange(1, S::MostRemindStillLoggingHours);
+    shownRemindHours_ = static_cast<int>(
+        std::clamp<long>(std::lround(shownReminders_.StillLoggingHours), 1, S::MostRemindStillLoggingHours));
+    txtRemindHours->setValue(shownRemindHours_);
+    txtRemindHours->setAccessibleName(tr("Hours of one session before the reminder to log out"));
+    txtRemindHours->setWhatsThis(tr("How many hours one session logs before the reminder to log out."));
+    lblRemindHours = NamedLabel("lblRemindHours", tr("hours of one s&ession"), grpReminders);
+    lblRemindHours->setBuddy(txtRemindHours);
+
+    lblRemindNote = NamedLabel(
+        "lblRemindNote",
+        available ? tr("Reminders show as the desktop's notifications: they never take the keyboard, and "
+                       "none shows while you are away.")
+                  : tr("Reminders show as the desktop's notifications. Without the idle time Horolan "
+                       "cannot tell when you are at the computer, so it cannot remind you to log in."),
+        grpReminders);
+    lblRemindNote->setWordWrap(true);
+
+    // The settings of the reminder to log in stand indented below its check, the reminder to log
+    // out on one line.
+    auto* notLogging = new QGridLayout;
+    notLogging->setContentsMargins(style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                                       style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing),
+                                   0, 0, 0);
+    notLogging->addWidget(lblRemindAfter, 0, 0);
+    notLogging->addWidget(txtRemindMinutes, 0, 1);
+    notLogging->addWidget(lblRemindMinutes, 0, 2, 1, 3);
+    notLogging->addWidget(lblRemindFrom, 1, 0);
+    notLogging->addWidget(txtRemindFrom, 1, 1);
+    notLogging->addWidget(lblRemindUntil, 1, 2);
+    notLogging->addWidget(txtRemindUntil, 1, 3);
+    notLogging->addWidget(lblRemindDays, 2, 0);
+    notLogging->addLayout(days, 2, 1, 1, 4);
+    notLogging->setColumnStretch(4, 1);
+    auto* stillLogging = new QHBoxLayout;
+    stillLogging->addWidget(chkRemindStillLogging);
+    stillLogging->addWidget(txtRemindHours);
+    stillLogging->addWidget(lblRemindHours);
+    stillLogging->addStretch();
+    auto* column = new QVBoxLayout(grpReminders);
+    column->addWidget(chkRemindNotLogging);
+    column->addLayout(notLogging);
+    column->addLayout(stillLogging);
+    column->addWidget(lblRemindNote);
+
+    connect(chkRemindNotLogging, &QCheckBox::toggled, this, &frmOptions::FollowChecks);
+    connect(chkRemindStillLogging, &QCheckBox::toggled, this, &frmOptions::FollowChecks);
+    FollowChecks();
+}
+
+void frmOptions::FollowChecks() {
+    const bool notLogging = chkRemindNotLogging->isChecked();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{lblRemindAfter, txtRemindMinutes, lblRemindMinutes, lblRemindFrom,
+                                         txtRemindFrom, lblRemindUntil, txtRemindUntil, lblRemindDays}) {
+        control->setEnabled(notLogging);
+    }
+    for (QCheckBox* day : chkRemindDays) {
+        day->setEnabled(notLogging);
+    }
+    txtRemindHours->setEnabled(chkRemindStillLogging->isChecked());
+    lblRemindHours->setEnabled(chkRemindStillLogging->isChecked());
 }

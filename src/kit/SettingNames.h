@@ -36,6 +36,17 @@ inline const QString UnsafePlacesTold = QStringLiteral("Unsafe Places Told");
 inline const QString Undo = QStringLiteral("Undo");
 inline const QString KeepDays = QStringLiteral("Keep Days");
 inline const QString KeepSteps = QStringLiteral("Keep Steps");
+// The reminders: to log in after so many minutes at the computer with nothing logging, on the chosen
+// weekdays (ISO numbers, Monday 1, "," between them) between two times of day ("HH:mm"); and to log
+// out after so many hours of one session.
+inline const QString Reminders = QStringLiteral("Reminders");
+inline const QString RemindNotLogging = QStringLiteral("Not Logging");
+inline const QString RemindNotLoggingMinutes = QStringLiteral("Not Logging Minutes");
+inline const QString RemindDays = QStringLiteral("Days");
+inline const QString RemindFrom = QStringLiteral("From");
+inline const QString RemindUntil = QStringLiteral("Until");
+inline const QString RemindStillLogging = QStringLiteral("Still Logging");
+inline const QString RemindStillLoggingHours = QStringLiteral("Still Logging Hours");
 
 constexpr qint16 DefaultFontSize = 10;
 inline const QString DefaultFontName = QStringLiteral("Arial");
@@ -47,4 +58,14 @@ constexpr float DefaultZoom = 0.5f;
 constexpr float DefaultAwayMinutes = 15.0f;
 // Longer than a day nobody is at the computer.
 constexpr int MostAwayMinutes = 24 * 60;
+constexpr bool DefaultRemindNotLogging = false;
+constexpr int DefaultRemindNotLoggingMinutes = 15;
+constexpr int MostRemindNotLoggingMinutes = 8 * 60;
+inline const QString DefaultRemindDays = QStringLiteral("1,2,3,4,5");
+inline const QString DefaultRemindFrom = QStringLiteral("09:00");
+inline const QString DefaultRemindUntil = QStringLiteral("18:00");
+// A session of ten hours is nearly always one whose log-out was forgotten.
+constexpr bool DefaultRemindStillLogging = true;
+constexpr int DefaultRemindStillLoggingHours = 10;
+constexpr int MostRemindStillLoggingHours = 48;
 }  // namespace SettingNames

@@ -73,3 +73,19 @@ TEST(SettingsStore, AStoreThatCannotBeWrittenSaysSo) {
     EXPECT_TRUE(blocked.WriteFailed());
     EXPECT_EQ(blocked.Location(), folder.File(QStringLiteral("blocked/horolan.ini")));
 }
+
+// A value with "," in it, written by hand without quotes, reads back as the text in the file (the
+// INI reader would otherwise take it for a list and give nothing).
+TEST(SettingsStore, AHandWrittenValueWithCommasReadsAsItsText) {
+    TempFolder folder;
+    const QString file = folder.File(QStringLiteral("horolan.ini"));
+    WriteFileBytes(file, "[Reminders]\nDays=1,3, 5\nFrom=\"09:00\"\n");
+    IniSettingsStore store(file);
+    EXPECT_EQ(store.Read(QStringLiteral("Reminders"), QStringLiteral("Days"), QString()),
+              QStringLiteral("1,3,5"));
+    EXPECT_EQ(store.Read(QStringLiteral("Reminders"), QStringLiteral("From"), QString()),
+              QStringLiteral("09:00"));
+    store.Write(QStringLiteral("Reminders"), QStringLiteral("Days"), QStringLiteral("2,4"));
+    EXPECT_EQ(IniSettingsStore(file).Read(QStringLiteral("Reminders"), QStringLiteral("Days"), QString()),
+              QStringLiteral("2,4"));
+}

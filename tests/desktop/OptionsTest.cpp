@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,11 +10,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 
 #include "MainWindowHarness.h"
 #include "core/IdleTime.h"
 #include "desktop/AwayMonitor.h"
+#include "desktop/ReminderSettings.h"
 #include "desktop/frmOptions.h"
 #include "kit/SettingNames.h"
 
@@ -200,4 +203,144 @@ TEST(Options, TheFolderForTheSafeCopyIsTypedAndOKWritesIt) {
         });
         EXPECT_EQ(desk.h.Setting(S::Operation, S::SafeCopyFolder).toStdString(), c.result);
     }
+}
+
+// The reminders: shown as stored (the defaults first), changed, written on OK (only what changed),
+// left as they were by Cancel; and read back by the reminders as written.
+TEST(Options, TheRemindersAreShownAsStoredAndOKWritesWhatChanged) {
+    NamedIdleTime source;
+    OptionsDesk desk(&source);
+    desk.Options([&](frmOptions& options) {
+        EXPECT_FALSE(options.chkRemindNotLogging->isChecked());
+        EXPECT_FALSE(options.txtRemindMinutes->isEnabled()) << "follows its reminder's check";
+        EXPECT_EQ(options.txtRemindMinutes->value(), 15);
+        EXPECT_EQ(options.txtRemindFrom->time(), QTime(9, 0));
+        EXPECT_EQ(options.txtRemindUntil->time(), QTime(18, 0));
+        for (size_t day = 0; day < 7; ++day) {
+            EXPECT_EQ(options.chkRemindDays[day]->isChecked(), day < 5) << day;
+        }
+        EXPECT_TRUE(options.chkRemindStillLogging->isChecked());
+        EXPECT_TRUE(options.txtRemindHours->isEnabled());
+        EXPECT_EQ(options.txtRemindHours->value(), 10);
+        Press(options, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindNotLogging), QStringLiteral("<absent>"))
+        << "nothing changed, nothing written";
+
+    for (const auto press : {QDialogButtonBox::Cancel, QDialogButtonBox::Ok}) {
+        desk.Options([&](frmOptions& options) {
+            QTest::mouseClick(options.chkRemindNotLogging, Qt::LeftButton);
+            EXPECT_TRUE(options.txtRemindMinutes->isEnabled());
+            options.txtRemindMinutes->selectAll();
+            QTest::keyClicks(options.txtRemindMinutes, QStringLiteral("25"));
+            options.txtRemindFrom->setTime(QTime(8, 30));
+            options.txtRemindUntil->setTime(QTime(17, 0));
+            options.chkRemindDays[0]->click();  // not on Mondays
+            options.chkRemindDays[5]->click();  // on Saturdays
+            QTest::mouseClick(options.chkRemindStillLogging, Qt::LeftButton);
+            EXPECT_FALSE(options.txtRemindHours->isEnabled());
+            Press(options, press);
+        });
+        if (press == QDialogButtonBox::Cancel) {
+            EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindNotLogging), QStringLiteral("<absent>"));
+            EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindDays), QStringLiteral("<absent>"));
+        }
+    }
+    EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindNotLogging), QStringLiteral("True"));
+    EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindNotLoggingMinutes), QStringLiteral("25"));
+    EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindDays), QStringLiteral("2,3,4,5,6"));
+    EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindFrom), QStringLiteral("08:30"));
+    EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindUntil), QStringLiteral("17:00"));
+    EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindStillLogging), QStringLiteral("False"));
+    EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindStillLoggingHours), QStringLiteral("<absent>"));
+
+    // Shown again as written.
+    desk.Options([&](frmOptions& options) {
+        EXPECT_TRUE(options.chkRemindNotLogging->isChecked());
+        EXPECT_EQ(options.txtRemindMinutes->value(), 25);
+        EXPECT_EQ(options.txtRemindFrom->time(), QTime(8, 30));
+        EXPECT_FALSE(options.chkRemindDays[0]->isChecked());
+        EXPECT_TRUE(options.chkRemindDays[5]->isChecked());
+        EXPECT_FALSE(options.chkRemindStillLogging->isChecked());
+        QTest::mouseClick(options.chkRemindStillLogging, Qt::LeftButton);
+        options.txtRemindHours->selectAll();
+        QTest::keyClicks(options.txtRemindHours, QStringLiteral("8"));
+        Press(options, QDialogButtonBox::Ok);
+    });
+    const ReminderSettings read = ReminderSettings::Read(desk.h.Settings);
+    EXPECT_TRUE(read.StillLogging);
+    EXPECT_EQ(read.StillLoggingHours, 8);
+    EXPECT_EQ(read.NotLoggingMinutes, 25);
+}
+
+// A part of a minute kept in the file (as a test of the program sets it) stays unless changed.
+TEST(Options, AStoredPartOfAReminderMinuteIsKeptUnlessChanged) {
+    NamedIdleTime source;
+    OptionsDesk desk(&source);
+    desk.h.Settings.Write(S::Reminders, S::RemindNotLoggingMinutes, QStringLiteral("0.2"));
+    desk.Options([&](frmOptions& options) {
+        EXPECT_EQ(options.txtRemindMinutes->value(), 1);
+        Press(options, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindNotLoggingMinutes), QStringLiteral("0.2"));
+}
+
+// Without the idle time the reminder to log in cannot be set, and a choice made on another desktop
+// is kept; the reminder to log out can.
+TEST(Options, WithoutTheIdleTimeTheReminderToLogInIsUnavailableAndKept) {
+    OptionsDesk desk(nullptr);
+    desk.h.Settings.WriteBool(S::Reminders, S::RemindNotLogging, true);
+    desk.Options([&](frmOptions& options) {
+        EXPECT_FALSE(options.chkRemindNotLogging->isEnabled());
+        EXPECT_FALSE(options.chkRemindNotLogging->isChecked());
+        EXPECT_FALSE(options.txtRemindMinutes->isEnabled());
+        EXPECT_TRUE(options.chkRemindStillLogging->isEnabled());
+        EXPECT_EQ(
+            options.lblRemindNote->text(),
+            QStringLiteral("Reminders show as the desktop's notifications. Without the idle time Horolan "
+                           "cannot tell when you are at the computer, so it cannot remind you to log in."));
+        Press(options, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(desk.h.Setting(S::Reminders, S::RemindNotLogging), QStringLiteral("True"));
+}
+
+// Every control of the window has its own access key, and each label its control.
+TEST(Options, EveryAccessKeyIsTheWindowsOnly) {
+    NamedIdleTime source;
+    OptionsDesk desk(&source);
+    desk.Options([&](frmOptions& options) {
+        QStringList keys;
+        const auto keyOf = [](const QString& text) {
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            return at < 0 || at + 1 >= text.size() ? QString() : text.mid(at + 1, 1).toLower();
+        };
+        for (QLabel* label : options.findChildren<QLabel*>()) {
+            const QString key = keyOf(label->text());
+            if (!key.isEmpty()) {
+                EXPECT_TRUE(label->buddy()) << label->objectName().toStdString();
+                keys << key;
+            }
+        }
+        for (QAbstractButton* button : options.findChildren<QAbstractButton*>()) {
+            if (!button->inherits("QPushButton")) {
+                EXPECT_FALSE(keyOf(button->text()).isEmpty()) << button->objectName().toStdString();
+            }
+            keys << keyOf(button->text());
+        }
+        keys.removeAll(QString());
+        for (const QString& key : keys) {
+            EXPECT_EQ(keys.count(key), 1) << key.toStdString();
+        }
+        // Each box has a label with its access key.
+        for (QWidget* box : std::initializer_list<QWidget*>{options.txtRemindMinutes, options.txtRemindFrom,
+                                                            options.txtRemindUntil, options.txtRemindHours}) {
+            bool labelled = false;
+            for (QLabel* label : options.findChildren<QLabel*>()) {
+                labelled = labelled || label->buddy() == box;
+            }
+            EXPECT_TRUE(labelled) << box->objectName().toStdString();
+            EXPECT_FALSE(box->whatsThis().isEmpty()) << box->objectName().toStdString();
+        }
+        Press(options, QDialogButtonBox::Cancel);
+    });
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "core/DateTime.h"
+
+class MainWindowControls;
+struct AppState;
+
+// What the reminders ask about the logging, and how their actions log in and out: the program's
+// own works the main window's controls as a user would (ThroughMainWindow); tests give their own.
+struct ReminderLogging {
+    // Through the main window: its state, its list of projects and its Log In toggle. While another
+    // window waits for an answer, an action brings that window forward instead.
+    static ReminderLogging ThroughMainWindow(MainWindowControls& main, AppState& state);
+
+    std::function<bool()> IsLogging;
+    // When the running session started.
+    std::function<DateTime()> LoggingSince;
+    // The project a log-in would log (the one last chosen); empty when none can be logged now.
+    std::function<QString()> LastProject;
+    // Logs in to the project named, as a press of Log In with it chosen.
+    std::function<void(const QString& project)> LogIn;
+    // Logs the running session out, as a press of Log Out.
+    std::function<void()> LogOut;
+};
