@@ -10,6 +10,7 @@
 #include "desktop/DesktopIdleTime.h"
 #include "desktop/TrayIcon.h"
 #include "help/frmSplash.h"
+#include "kit/SessionLogger.h"
 
 ProgramEntry::ProgramEntry(const QString& lockPath, Dialogs& dialogs, Clock& clock,
                            SettingsOpener openSettings)
@@ -34,7 +35,8 @@ bool ProgramEntry::Start() {
         return false;
     }
     settings_ = openSettings_();
-    main_ = std::make_unique<frmMain>(state_, *settings_, dialogs_, clock_);
+    logger_ = std::make_unique<SessionLogger>(state_, *settings_, clock_);
+    main_ = std::make_unique<frmMain>(state_, *logger_, *settings_, dialogs_, clock_);
 
     state_.SplashMode = false;
     splash_ = new frmSplash(state_, dialogs_, main_.get());
@@ -49,9 +51,9 @@ bool ProgramEntry::Start() {
 
     // Around the main window, where the desktop offers them: time away noticed, the tray icon.
     idleTime_ = DesktopIdleTimeSource();
-    away_ = std::make_unique<AwayMonitor>(*main_, state_, *settings_, dialogs_, clock_, idleTime_.get());
+    away_ = std::make_unique<AwayMonitor>(*main_, *logger_, *settings_, dialogs_, clock_, idleTime_.get());
     away_->Start();
-    tray_ = std::make_unique<TrayIcon>(*main_, state_);
+    tray_ = std::make_unique<TrayIcon>(*main_, *logger_, state_);
     tray_->Show();
     return true;
 }

@@ -373,8 +373,8 @@ TEST_F(Logging, AFailedDescriptionWriteIsToldInTheWindowAndEveryKeyStaysInTheBox
 
         h.State.CurrentDb->Execute(QStringLiteral("DROP TRIGGER refuse"));
         if (byRetry) {
-            w.DescriptionRetry->setInterval(10);
-            w.DescriptionRetry->start();
+            h.Logger.DescriptionRetry->setInterval(10);
+            h.Logger.DescriptionRetry->start();
             EXPECT_TRUE(QTest::qWaitFor([&] { return !warningBox->isVisible(); }));
         } else {
             type(QStringLiteral("e"));
@@ -383,7 +383,7 @@ TEST_F(Logging, AFailedDescriptionWriteIsToldInTheWindowAndEveryKeyStaysInTheBox
         EXPECT_EQ(ReadSessionIn(*h.State.CurrentDb, session).memo,
                   byRetry ? QStringLiteral("abc d") : QStringLiteral("abc de"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.height() == height; })) << w.height() << " " << height;
-        EXPECT_FALSE(w.DescriptionRetry->isActive());
+        EXPECT_FALSE(h.Logger.DescriptionRetry->isActive());
         EXPECT_TRUE(h.Script.Calls().empty());
     }
 }
