@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 
 #include "app/frmMain.h"
@@ -14,12 +12,10 @@
 #include "core/DateFormat.h"
 #include "core/DirectionalText.h"
 #include "core/ElapsedTime.h"
-#include "core/SettingsStore.h"
 #include "db/StoreError.h"
 #include "kit/AppState.h"
 #include "kit/PanelLabel.h"
 #include "kit/SessionLogger.h"
-#include "kit/SettingNames.h"
 
 // Session logging as the window shows it: the Log In toggle calls the session logger, and the
 // window shows what the logger says changed (the times, the description, the caption); the
