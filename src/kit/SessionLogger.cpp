@@ -1,5 +1,6 @@
 #include "kit/SessionLogger.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 
@@ -78,11 +79,102 @@ void SessionLogger::SetLogOutCheck(std::function<bool()> check) {
     logOutCheck_ = std::move(check);
 }
 
+template <typename Action>
+LogResult SessionLogger::Act(Action&& action) {
+    if (acting_) {
+        return {LogOutcome::Busy, {}, {}};
+    }
+    const QScopedValueRollback acting(acting_, true);
+    return action();
+}
+
+LogResult SessionLogger::LogIn() {
+    return Act([this] { return LogInNow(); });
+}
+
+LogResult SessionLogger::LogOutAt(DateTime when) {
+    return Act([this, when] { return EndAt(when); });
+}
+
+LogResult SessionLogger::RequestLogOut() {
+    return Act([this] { return RequestedLogOut(); });
+}
+
+LogResult SessionLogger::Toggle() {
+    return Act([this] { return state_.IsLogging ? RequestedLogOut() : LogInNow(); });
+}
+
+LogResult SessionLogger::ChooseProject(qint64 projectNo) {
+    return Act([this, projectNo] { return Choose(projectNo); });
+}
+
+LogResult SessionLogger::Describe(const QString& typed) {
+    return Act([this, &typed] { return Write(typed); });
+}
+
+LogResult SessionLogger::SaveUnsavedDescription() {
+    return Act([this] { return SaveUnsaved(); });
+}
+
+LogResult SessionLogger::Resume() {
+    return Act([this] {
+        if (!settings_.ReadBool(S::Operation, S::Logging, false)) {
+            return LogResult{LogOutcome::NotLogging, {}, {}};
+        }
+        return ResumeNumber(settings_.ReadInt32(S::Operation, S::Session, 0));
+    });
+}
+
+LogResult SessionLogger::ResumeSession(qint64 sessionNo) {
+    return Act([this, sessionNo] {
+        if (state_.IsLogging) {
+            return LogResult{LogOutcome::AlreadyLogging, {}, {}};
+        }
+        settings_.WriteNumber(S::Operation, S::Session, sessionNo);
+        WriteLogging(true);
+        return ResumeNumber(sessionNo);
+    });
+}
+
+LogResult SessionLogger::WriteLogOffAtExit() {
+    return Act([this] { return WriteExitLogOff(); });
+}
+
+void SessionLogger::DropSession() {
+    Act([this] {
+        if (state_.IsLogging) {
+            state_.IsLogging = false;
+            WriteLogging(false);
+            description_.clear();
+            DescriptionFlushCheck->stop();
+            DescriptionKept();  // nothing is left to save
+            emit SessionDropped();
+            emit LoggingChanged(false);
+        }
+        return LogResult{};
+    });
+}
+
+void SessionLogger::FollowRunningProject() {
+    Act([this] {
+        if (state_.IsLogging && state_.SessionsRS && state_.CurrentDb) {
+            PassOver([&] {
+                const qint64 projectNo = SessionLog(*state_.SessionsRS).ProjectOfCurrent();
+                if (Catalogue::ProjectTitle(*state_.CurrentDb, projectNo)) {
+                    state_.LogProjectNo = static_cast<qint32>(projectNo);
+                    emit ProjectChosen(projectNo);
+                }
+            });
+        }
+        return LogResult{};
+    });
+}
+
 void SessionLogger::WriteLogging(bool logging) {
     settings_.WriteBool(S::Operation, S::Logging, logging);
 }
 
-LogResult SessionLogger::LogIn() {
+LogResult SessionLogger::LogInNow() {
     if (state_.IsLogging) {
         return {LogOutcome::AlreadyLogging, {}, {}};
     }
@@ -133,7 +225,7 @@ LogResult SessionLogger::LogIn() {
     return {};
 }
 
-LogResult SessionLogger::LogOutAt(DateTime when) {
+LogResult SessionLogger::EndAt(DateTime when) {
     if (!state_.IsLogging) {
         return {LogOutcome::NotLogging, {}, {}};
     }
@@ -157,21 +249,17 @@ LogResult SessionLogger::LogOutAt(DateTime when) {
     return {};
 }
 
-LogResult SessionLogger::RequestLogOut() {
+LogResult SessionLogger::RequestedLogOut() {
     if (!state_.IsLogging) {
         return {LogOutcome::NotLogging, {}, {}};
     }
     if (logOutCheck_ && logOutCheck_()) {
         return {LogOutcome::Held, {}, {}};
     }
-    return LogOutAt(clock_.Now());
+    return EndAt(clock_.Now());
 }
 
-LogResult SessionLogger::Toggle() {
-    return state_.IsLogging ? RequestLogOut() : LogIn();
-}
-
-LogResult SessionLogger::ChooseProject(qint64 projectNo) {
+LogResult SessionLogger::Choose(qint64 projectNo) {
     if (!state_.CurrentDb) {
         return {LogOutcome::NoProject, {}, {}};
     }
@@ -199,20 +287,7 @@ LogResult SessionLogger::ChooseProject(qint64 projectNo) {
     return {};
 }
 
-void SessionLogger::FollowRunningProject() {
-    if (!state_.IsLogging || !state_.SessionsRS || !state_.CurrentDb) {
-        return;
-    }
-    PassOver([&] {
-        const qint64 projectNo = SessionLog(*state_.SessionsRS).ProjectOfCurrent();
-        if (Catalogue::ProjectTitle(*state_.CurrentDb, projectNo)) {
-            state_.LogProjectNo = static_cast<qint32>(projectNo);
-            emit ProjectChosen(projectNo);
-        }
-    });
-}
-
-LogResult SessionLogger::Describe(const QString& typed) {
+LogResult SessionLogger::Write(const QString& typed) {
     if (!state_.IsLogging) {
         return {LogOutcome::NotLogging, {}, {}};
     }
@@ -281,7 +356,7 @@ void SessionLogger::DescriptionFailed(const QString& failure) {
     DescriptionRetry->start();
 }
 
-LogResult SessionLogger::SaveUnsavedDescription() {
+LogResult SessionLogger::SaveUnsaved() {
     DescriptionRetry->stop();
     DescriptionFlushCheck->stop();
     if (!state_.IsLogging || !state_.SessionsRS) {
@@ -296,22 +371,6 @@ LogResult SessionLogger::SaveUnsavedDescription() {
         return {LogOutcome::NotSaved, *failure, {}};
     }
     return {};
-}
-
-LogResult SessionLogger::Resume() {
-    if (!settings_.ReadBool(S::Operation, S::Logging, false)) {
-        return {LogOutcome::NotLogging, {}, {}};
-    }
-    return ResumeNumber(settings_.ReadInt32(S::Operation, S::Session, 0));
-}
-
-LogResult SessionLogger::ResumeSession(qint64 sessionNo) {
-    if (state_.IsLogging) {
-        return {LogOutcome::AlreadyLogging, {}, {}};
-    }
-    settings_.WriteNumber(S::Operation, S::Session, sessionNo);
-    WriteLogging(true);
-    return ResumeNumber(sessionNo);
 }
 
 LogResult SessionLogger::ResumeNumber(qint64 sessionNo) {
@@ -351,7 +410,7 @@ LogResult SessionLogger::ResumeNumber(qint64 sessionNo) {
     return {};
 }
 
-LogResult SessionLogger::WriteLogOffAtExit() {
+LogResult SessionLogger::WriteExitLogOff() {
     if (!state_.IsLogging) {
         return {LogOutcome::NotLogging, {}, {}};
     }
@@ -369,17 +428,4 @@ LogResult SessionLogger::WriteLogOffAtExit() {
     }
     DescriptionKept();
     return {};
-}
-
-void SessionLogger::DropSession() {
-    if (!state_.IsLogging) {
-        return;
-    }
-    state_.IsLogging = false;
-    WriteLogging(false);
-    description_.clear();
-    DescriptionFlushCheck->stop();
-    DescriptionKept();  // nothing is left to save
-    emit SessionDropped();
-    emit LoggingChanged(false);
 }

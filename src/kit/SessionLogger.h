@@ -16,6 +16,7 @@ struct AppState;
 // What became of an action of the session logger.
 enum class LogOutcome {
     Done,                // as asked
+    Busy,                // asked while another action of the logger was under way: nothing changed
     NoProject,           // log-in: no database is open, it has no projects, or none is chosen
     AlreadyLogging,      // log-in or resumption while a session runs: nothing changed
     SecondTaken,         // log-in: another session starts in this very second (At)
@@ -57,7 +58,9 @@ struct LogStatus {
 // says what changed with its signals, sent once the change is stored. The state it keeps is the
 // logging part of AppState, which it alone writes; the windows, the tray, the watch for time away
 // and commands from outside call it and show what it says. Actions return a LogResult and show
-// nothing: a caller with a window tells the user (the main window's TellLogResult).
+// nothing: a caller with a window tells the user (the main window's TellLogResult). One action at a
+// time, whoever calls: an action asked for while another is under way (by a listener of its signals,
+// or from a message box's event loop) is refused as Busy.
 class SessionLogger final : public QObject {
     Q_OBJECT
 
@@ -139,7 +142,17 @@ class SessionLogger final : public QObject {
     void DescriptionNotSaved(const QString& failure);
 
   private:
+    // Runs one action, or refuses it as Busy while another runs.
+    template <typename Action>
+    LogResult Act(Action&& action);
+    LogResult LogInNow();
+    LogResult EndAt(DateTime when);
+    LogResult RequestedLogOut();
+    LogResult Choose(qint64 projectNo);
+    LogResult Write(const QString& typed);
+    LogResult SaveUnsaved();
     LogResult ResumeNumber(qint64 sessionNo);
+    LogResult WriteExitLogOff();
     std::optional<QString> StoreDescription(const QString& text, Recordset::Sync sync);
     bool LastFlushFailed();
     void ConfirmDescriptionFlushed();
@@ -154,4 +167,5 @@ class SessionLogger final : public QObject {
     QString description_;
     bool descriptionFailing_ = false;  // told, until a write succeeds again
     std::function<bool()> logOutCheck_;
+    bool acting_ = false;
 };

@@ -419,3 +419,21 @@ TEST_F(Logger, TheLogOffWrittenAtExitLeavesTheSessionLogging) {
     EXPECT_EQ(Row(session).memo, QStringLiteral(" "));
     EXPECT_EQ(Setting(S::Logging), QStringLiteral("True"));
 }
+
+// One action at a time, whoever calls: one asked for by a listener while another is under way (as
+// a command could be, from the event loop of a message box a listener shows) is refused.
+TEST_F(Logger, AnActionAskedWhileAnotherIsUnderWayIsRefused) {
+    std::vector<LogOutcome> nested;
+    QObject::connect(&logger_, &SessionLogger::LoggedIn, &logger_, [&] {
+        nested.push_back(logger_.LogOutAt(clock_.Now()).Outcome);
+        nested.push_back(logger_.Toggle().Outcome);
+        nested.push_back(logger_.ChooseProject(shed_).Outcome);
+    });
+    ASSERT_TRUE(LogInFor(garden_).Ok());
+    EXPECT_EQ(nested, std::vector<LogOutcome>(3, LogOutcome::Busy));
+    EXPECT_TRUE(logger_.IsLogging());
+    EXPECT_EQ(logger_.ProjectNo(), garden_);
+    EXPECT_FALSE(Row(LoggedSession()).off);
+    // Once it is over, the next goes ahead.
+    EXPECT_TRUE(logger_.LogOutAt(clock_.Now()).Ok());
+}
