@@ -22,6 +22,7 @@
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "kit/AppState.h"
+#include "kit/SessionLogger.h"
 
 namespace {}  // namespace
 
@@ -92,7 +93,8 @@ int main(int argc, char* argv[]) {
     for (int run = 0; run < runs; ++run) {
         AppState state;
         Stopwatch watch;
-        frmMain window(state, settings, dialogs, clock);
+        SessionLogger logger(state, settings, clock);
+        frmMain window(state, logger, settings, dialogs, clock);
         window.Load();
         startUps.push_back(watch.Seconds());
         if (!state.DatabaseOpen) {
@@ -105,7 +107,8 @@ int main(int argc, char* argv[]) {
                     0.100, std::nullopt, false, QStringLiteral("%1 runs").arg(runs)});
 
     AppState state;
-    frmMain window(state, settings, dialogs, clock);
+    SessionLogger logger(state, settings, clock);
+    frmMain window(state, logger, settings, dialogs, clock);
     window.Load();
     auto* logIn = window.findChild<QToolButton*>(QStringLiteral("comLogIn"));
     auto* description = window.findChild<QPlainTextEdit*>(QStringLiteral("SessionDescription"));

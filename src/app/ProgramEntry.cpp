@@ -19,6 +19,7 @@
 #include "desktop/DBusNotifier.h"
 #endif
 #include "help/frmSplash.h"
+#include "kit/SessionLogger.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ bool ProgramEntry::Start() {
         commandServer_.reset();  // the command line says it cannot reach the program
     }
     settings_ = openSettings_();
-    main_ = std::make_unique<frmMain>(state_, *settings_, dialogs_, clock_);
+    logger_ = std::make_unique<SessionLogger>(state_, *settings_, clock_);
+    main_ = std::make_unique<frmMain>(state_, *logger_, *settings_, dialogs_, clock_);
 
     state_.SplashMode = false;
     splash_ = new frmSplash(state_, dialogs_, main_.get());
@@ -87,20 +89,20 @@ bool ProgramEntry::Start() {
 
     // Around the main window, where the desktop offers them: time away noticed, the tray icon.
     idleTime_ = DesktopIdleTimeSource();
-    away_ = std::make_unique<AwayMonitor>(*main_, state_, *settings_, dialogs_, clock_, idleTime_.get());
+    away_ = std::make_unique<AwayMonitor>(*main_, *logger_, *settings_, dialogs_, clock_, idleTime_.get());
     away_->Start();
-    tray_ = std::make_unique<TrayIcon>(*main_, state_);
+    tray_ = std::make_unique<TrayIcon>(*main_, *logger_, state_);
     tray_->Show();
 
     // The reminders, as the desktop's notifications where it has the service, else the tray's message.
-    // They log through the main window's controls (ReminderLogging::ThroughMainWindow).
+    // They log through the session logger, as the tray does.
     trayNotes_ = std::make_unique<TrayNotifier>(*tray_->Icon);
     ReminderNotifier* notes = trayNotes_.get();
 #ifdef HOROLAN_HAVE_DBUS
     busNotes_ = std::make_unique<DBusNotifier>(QDBusConnection::sessionBus(), trayNotes_.get());
     notes = busNotes_.get();
 #endif
-    reminders_ = std::make_unique<Reminders>(ReminderLogging::ThroughMainWindow(*main_, state_), *notes,
+    reminders_ = std::make_unique<Reminders>(ReminderLogging::Through(*logger_, *main_), *notes,
                                              *settings_, clock_, idleTime_.get());
     reminders_->Start();
     return true;

@@ -15,6 +15,7 @@ class Dialogs;
 class IdleTimeSource;
 class ReminderNotifier;
 class Reminders;
+class SessionLogger;
 class SettingsStore;
 class frmMain;
 class frmSplash;
@@ -36,6 +37,9 @@ class ProgramEntry {
     bool Start();
 
     AppState& State() { return state_; }
+    // The one place that logs, once started: the window, the tray and the watch for time away
+    // call it, and so can whatever else acts on the running program.
+    SessionLogger* Logger() const { return logger_.get(); }
     frmMain* MainWindow() const { return main_.get(); }
     // The start-up splash while it is open.
     frmSplash* Splash() const;
@@ -51,6 +55,8 @@ class ProgramEntry {
     SettingsOpener openSettings_;
     AppState state_;
     std::unique_ptr<SettingsStore> settings_;
+    // Beside the state whose logging part it keeps, and outliving everything that calls it.
+    std::unique_ptr<SessionLogger> logger_;
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<TerminationWatch> termination_;
     std::unique_ptr<IdleTimeSource> idleTime_;

@@ -75,8 +75,14 @@ const QColor Grey(0xDC, 0xDC, 0xDC);
 
 }  // namespace
 
-frmMain::frmMain(AppState& state, SettingsStore& settings, Dialogs& dialogs, Clock& clock, QWidget* parent)
-    : QMainWindow(parent), state_(state), settings_(settings), dialogs_(dialogs), clock_(clock) {
+frmMain::frmMain(AppState& state, SessionLogger& logger, SettingsStore& settings, Dialogs& dialogs,
+                 Clock& clock, QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      logger_(logger),
+      settings_(settings),
+      dialogs_(dialogs),
+      clock_(clock) {
     InitResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Horolan"));
@@ -89,6 +95,7 @@ frmMain::frmMain(AppState& state, SettingsStore& settings, Dialogs& dialogs, Clo
     BuildViewMenu();
     BuildControls();
     ConnectHandlers();
+    ConnectLogger();
     BuildUndo();
     DescribeControls();
     PlaceControls();
@@ -104,10 +111,6 @@ void frmMain::SetSplash(frmSplash* splash) {
 
 QWidget& frmMain::Window() {
     return *this;
-}
-
-QToolButton& frmMain::LogInToggle() {
-    return *comLogIn;
 }
 
 QComboBox& frmMain::ProjectChoice() {
@@ -267,15 +270,6 @@ void frmMain::BuildControls() {
     DescriptionWarning->installEventFilter(this);
     notices_.push_back(DescriptionWarning);
 
-    DescriptionRetry = new QTimer(this);
-    DescriptionRetry->setObjectName(QStringLiteral("DescriptionRetry"));
-    DescriptionRetry->setInterval(3000);
-
-    DescriptionFlushCheck = new QTimer(this);
-    DescriptionFlushCheck->setObjectName(QStringLiteral("DescriptionFlushCheck"));
-    DescriptionFlushCheck->setSingleShot(true);
-    DescriptionFlushCheck->setInterval(500);
-
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -317,12 +311,6 @@ void frmMain::ConnectHandlers() {
     SessionDescription->installEventFilter(this);
     connect(GetOut, &QPushButton::clicked, this, &frmMain::GetOut_Click);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
-    connect(DescriptionRetry, &QTimer::timeout, this, [this] {
-        if (state_.IsLogging && descriptionFailureTold_) {
-            WriteDescription(SessionDescription->toPlainText());
-        }
-    });
-    connect(DescriptionFlushCheck, &QTimer::timeout, this, &frmMain::ConfirmDescriptionFlushed);
 }
 
 void frmMain::ShowLogInCaption(bool pressed) {

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -30,6 +31,7 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class SessionLogger;
 class SettingsStore;
 class UndoCommands;
 class frmSplash;
@@ -48,7 +50,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     Q_OBJECT
 
   public:
-    frmMain(AppState& state, SettingsStore& settings, Dialogs& dialogs, Clock& clock,
+    frmMain(AppState& state, SessionLogger& logger, SettingsStore& settings, Dialogs& dialogs, Clock& clock,
             QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -78,15 +80,13 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     // Session logging.
     void LogInOnStartUp() override;
     void Timer1_Timer();
-    // Logs the running session off as the toggle does, but at an earlier time (when the user left
-    // the computer); false when no session was logging or its end could not be saved.
-    bool LogOffAt(DateTime when) override;
+    // Tells the outcome of a log-in or log-out, whoever asked for it, in the toggle's own messages;
+    // the toggle shows first whether a session runs.
+    void TellLogResult(const LogResult& result) override;
     void AddNotice(QWidget& notice) override;
-    void SetLogOutCheck(std::function<bool()> check) override;
 
-    // The controls the tray icon and the watch for time away use.
+    // What the tray icon and the watch for time away use.
     QWidget& Window() override;
-    QToolButton& LogInToggle() override;
     QComboBox& ProjectChoice() override;
     QLabel& ElapsedTimeBox() override;
     QMenu& EditMenu() override;
@@ -134,10 +134,6 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     // not in a message box, so the keys being typed stay in the description.
     QLabel* DescriptionWarning;
     QTimer* Timer1;
-    // Tries the unsaved description again while no key is typed.
-    QTimer* DescriptionRetry;
-    // Shortly after the typing stops: whether the last change reached the disk.
-    QTimer* DescriptionFlushCheck;
 
     // Menus.
     QMenu* mnuFile;
@@ -204,10 +200,12 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     // Projects and databases.
     bool SeekProjectTitle(const QString& title);
     void ShowProjectClient();
-    // Shows the project with this number as the chosen one (list, client, LogProjectNo); false
-    // when there is no such project.
+    // Shows the project with this number as the chosen one (list, client); false when there is no
+    // such project.
     bool ShowProjectOf(qint64 projectNo);
-    bool MoveRunningSession();
+    // The logger chose a project (resumption, a move refused, undo): the list and the caption
+    // follow, unless the list itself chose it.
+    void ShowProjectChosen(qint64 projectNo);
     void ShowCurrentDatabase();
     void SetDatabaseButtonsEnabled(bool enabled);
     QString ChosenDatabaseName(const QString& chosen, bool IsNew) const;
@@ -219,24 +217,18 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     // Why a damaged database was not compacted at exit, and what to do.
     void TellDamagedAtExit();
 
-    // Session logging.
+    // Session logging: the toggle calls the logger; the window shows what the logger says changed.
+    void ConnectLogger();
     void comLogIn_Click(bool pressed);
-    void LogOn();
-    void LogOff(DateTime when);
-    // Writes DateOff and the description (and the project when asked) into the running session;
-    // false, after telling the user, when the store refused; `beforeTelling` first shows the window
-    // as it stands then, so that nothing behind the message says otherwise.
-    bool CompleteSession(bool withProject, const std::function<void()>& beforeTelling = {});
-    bool WriteDescription(const QString& text);
-    // Writes the description into the running session; the store's message when it refused.
-    std::optional<QString> StoreDescription(const QString& text, Recordset::Sync sync);
+    void ShowLoggedIn();
+    void ShowLoggedOut();
+    void ShowSessionDropped();
+    void ShowResumption(const LogResult& result);
+    // Puts text into the description box without passing it to the logger as typed.
+    void ShowDescriptionText(const QString& text);
     // At unload: the description that the last write failed to save, or whose flush to disk
     // failed, is written once more with a full sync; when that fails too, the user is shown it.
     void SaveUnsavedDescription();
-    // After the flush of the last change failed: the description is written again, waiting for
-    // the disk, and the warning shows until such a write succeeds.
-    void ConfirmDescriptionFlushed();
-    bool LastFlushFailed();
     // The warning below the controls, with the store's message, until a write succeeds.
     void ShowDescriptionUnsaved(const QString& failure);
     void ShowDescriptionSaved();
@@ -245,7 +237,6 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     // The time labels when no session is running.
     void ShowNoSessionTimes();
     void ShowNotLoggingCaption();
-    std::optional<QString> KeepSessionOfDeletedProject(qint64 sessionNo, DateTime loggedOn);
     // Sets the toggle from code without running its handler.
     void SetLogInPressed(bool pressed);
     void SessionDescription_Change();
@@ -263,6 +254,7 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     void TrimUndoJournal();
 
     AppState& state_;
+    SessionLogger& logger_;
     SettingsStore& settings_;
     Dialogs& dialogs_;
     Clock& clock_;
@@ -273,14 +265,14 @@ class frmMain : public QMainWindow, public MainWindowRoutines, public MainWindow
     QPointer<frmSplash> splash_;
     bool unloaded_ = false;
     CompactionFault compactionFault_;
-    bool descriptionFailureTold_ = false;  // the warning shows until a description write succeeds again
-    QRect noticePlace_;                    // where the first notice shown goes, in the form
-    int noticeGap_ = 0;                    // above each notice
-    QSize formSize_;                       // the form without notices
+    QRect noticePlace_;  // where the first notice shown goes, in the form
+    int noticeGap_ = 0;  // above each notice
+    QSize formSize_;     // the form without notices
     // Below the controls when shown: the description's warning, then those added.
     std::vector<QPointer<QWidget>> notices_;
-    std::function<bool()> logOutCheck_;
-    bool exiting_ = false;  // Exit logs the session off: no check holds that
+    bool showingDescription_ = false;  // the box shows the logger's description: nothing typed
+    // The project the list is choosing: the logger's word of it needs no showing.
+    std::optional<qint64> choosingFromList_;
     bool settingsFailureTold_ = false;
     bool damageSeen_ = false;  // the store found the file damaged while it was open
 };

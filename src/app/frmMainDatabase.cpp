@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include "app/UnsafePlaceWarning.h"
@@ -16,11 +17,11 @@
 #include "db/FileSync.h"
 #include "db/NewDatabase.h"
 #include "db/Schema.h"
-#include "db/SessionLog.h"
 #include "db/SetAside.h"
 #include "db/StoreError.h"
 #include "kit/AppState.h"
 #include "kit/PanelLabel.h"
+#include "kit/SessionLogger.h"
 #include "kit/SettingNames.h"
 #include "kit/WaitCursor.h"
 
@@ -58,21 +59,37 @@ void frmMain::projectlist_Click() {
             return;  // the list no longer matches the table
         }
     }
-    const bool chosen = PassOver([&] {
+    qint64 projectNo = 0;
+    const bool found = PassOver([&] {
         ShowProjectClient();
-        state_.LogProjectNo =
-            static_cast<qint32>(state_.ProjectsRS->Field(QStringLiteral("ProjectNo")).ToLong());
+        projectNo = state_.ProjectsRS->Field(QStringLiteral("ProjectNo")).ToLong();
     });
-    if (!chosen) {
+    if (!found) {
         return;
     }
-    if (state_.IsLogging && state_.SessionsRS && !MoveRunningSession()) {
+    // The running session moves with the choice. When the store refuses, the logger keeps the
+    // project the session's row really has, and the window has shown it before the user is told,
+    // so the caption, the list and the next log-off all name the project the time is charged to.
+    const QString title = ProjectList->currentText();
+    LogResult chosen;
+    {
+        const QScopedValueRollback choosing(choosingFromList_, std::optional<qint64>(projectNo));
+        chosen = logger_.ChooseProject(projectNo);
+    }
+    if (chosen.Outcome == LogOutcome::NotMoved) {
+        dialogs_.MsgBox(tr("The running session could not be moved to the project %1: %2 It stays with "
+                           "its project.")
+                            .arg(title, chosen.Message),
+                        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    if (!chosen.Ok()) {
         return;
     }
     if (!state_.StartingUp) {
         settings_.Write(SettingNames::StartUp, SettingNames::Project, ProjectList->currentText());
     }
-    if (state_.IsLogging) {
+    if (logger_.IsLogging()) {
         ShowLoggingCaption();
     } else {
         setWindowTitle(QStringLiteral("Horolan: ") + IsolatedName(ProjectList->currentText()) +
@@ -80,23 +97,16 @@ void frmMain::projectlist_Click() {
     }
 }
 
-// The running session now belongs to the chosen project. When the store refuses, the user is told
-// and the window goes back to the project the session's row really has, so the caption, the list
-// and the next log-off all name the project the time is charged to.
-bool frmMain::MoveRunningSession() {
-    SessionLog log(*state_.SessionsRS);
-    try {
-        log.MoveTo(state_.LogProjectNo);
-        return true;
-    } catch (const StoreError& error) {
-        dialogs_.MsgBox(tr("The running session could not be moved to the project %1: %2 It stays with "
-                           "its project.")
-                            .arg(ProjectList->currentText(), error.Message()),
-                        QStringLiteral("Horolan"), MsgIcon::Exclamation, MsgButtons::OK);
+void frmMain::ShowProjectChosen(qint64 projectNo) {
+    if (choosingFromList_ == projectNo || !state_.ProjectsRS || !state_.ClientsRS) {
+        return;
     }
-    PassOver([&] { ShowProjectOf(log.ProjectOfCurrent()); });
-    ShowLoggingCaption();
-    return false;
+    PassOver([&] { ShowProjectOf(projectNo); });
+    if (logger_.IsLogging()) {
+        ShowLoggingCaption();
+    } else {
+        ShowNotLoggingCaption();
+    }
 }
 
 bool frmMain::ShowProjectOf(qint64 projectNo) {
@@ -113,7 +123,6 @@ bool frmMain::ShowProjectOf(qint64 projectNo) {
     }
     ProjectList->setEditText(title);
     ShowProjectClient();
-    state_.LogProjectNo = static_cast<qint32>(projectNo);
     return true;
 }
 

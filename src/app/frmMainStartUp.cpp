@@ -17,6 +17,7 @@
 #include "help/frmSplash.h"
 #include "kit/AppState.h"
 #include "kit/PanelLabel.h"
+#include "kit/SessionLogger.h"
 #include "kit/SettingNames.h"
 #include "kit/WaitCursor.h"
 
@@ -27,7 +28,6 @@ void frmMain::Load() {
     state_.IgnoreLogInClick = false;
     CentreOnScreen();
     report_.ReportStartDate = ReportChoices::NoPeriodYet;
-    state_.IsLogging = false;
     comLogIn->setEnabled(true);
 
     state_.CurrentDatabase = settings_.Read(S::StartUp, S::CurrentDatabase, QString());
@@ -59,10 +59,10 @@ void frmMain::Load() {
         const bool rememberedExists = SeekProjectTitle(remembered);
         // A session left logging is looked at whatever project the list remembers: it names its own,
         // and one passed over here would stay open and unseen.
-        state_.IsLogging = settings_.ReadBool(S::Operation, S::Logging, false);
-        if (state_.IsLogging) {
-            LogInOnStartUp();
-            if (state_.IsLogging) {
+        const LogResult resumed = logger_.Resume();
+        if (resumed.Outcome != LogOutcome::NotLogging) {
+            ShowResumption(resumed);
+            if (logger_.IsLogging()) {
                 dialogs_.MsgBox(QStringLiteral("A session was logging when Horolan was last closed. Logging "
                                                "has resumed in this session"),
                                 QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
@@ -89,7 +89,7 @@ void frmMain::Load() {
         DisableDatabaseControls();
         setWindowTitle(QStringLiteral("Horolan: No Current Project"));
     }
-    if (!state_.IsLogging) {
+    if (!logger_.IsLogging()) {
         SessionDescription->setReadOnly(true);
     }
     ReadLayoutSettings();

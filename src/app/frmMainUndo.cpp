@@ -11,6 +11,7 @@
 #include "db/StoreError.h"
 #include "db/UndoStep.h"
 #include "kit/AppState.h"
+#include "kit/SessionLogger.h"
 #include "kit/SettingNames.h"
 #include "kit/UndoCommands.h"
 
@@ -46,7 +47,7 @@ void frmMain::BuildUndo() {
 }
 
 QString frmMain::UndoVeto(const UndoJournal::Entry& step, bool undo) const {
-    if (state_.IsLogging && Resumes(step, undo)) {
+    if (logger_.IsLogging() && Resumes(step, undo)) {
         return tr("A session is logging; it would run beside the one taken back. Log out first.");
     }
     return QString();
@@ -61,17 +62,14 @@ void frmMain::TrimUndoJournal() {
     }
 }
 
+// The logging follows the records: a session taken back stops, one taken up again runs on from its
+// log-on, and a running session moved by the step is shown with its project, each through the
+// logger, which the window then shows.
 void frmMain::FollowUndo(const UndoJournal::Applied& applied, bool undone) {
-    if (Stops(applied.Step, undone) && state_.IsLogging) {
-        state_.IsLogging = false;
-        settings_.WriteBool(S::Operation, S::Logging, false);
-        CheckSettingsKept();
-        SetLogInPressed(false);
-        ShowNoSessionTimes();
-        SessionDescription->setReadOnly(true);
-        SessionDescription->clear();
+    if (Stops(applied.Step, undone)) {
+        logger_.DropSession();
     }
-    if (state_.IsLogging && state_.SessionsRS && state_.CurrentDb) {
+    if (logger_.IsLogging() && state_.SessionsRS && state_.CurrentDb) {
         // The list keeps the running session's project as the row now names it: a refill never
         // chooses another project for it (which would move it).
         PassOver([&] {
@@ -83,15 +81,11 @@ void frmMain::FollowUndo(const UndoJournal::Applied& applied, bool undone) {
     UpdateProjectList();
     if (Resumes(applied.Step, undone) && !applied.Sessions.empty()) {
         // The session runs on from its first log-on, as if never logged out.
-        settings_.WriteNumber(S::Operation, S::Session, applied.Sessions.front());
-        settings_.WriteBool(S::Operation, S::Logging, true);
-        CheckSettingsKept();
-        state_.IsLogging = true;
-        LogInOnStartUp();
+        ShowResumption(logger_.ResumeSession(applied.Sessions.front()));
         return;
     }
-    if (state_.IsLogging && state_.SessionsRS) {
-        PassOver([&] { ShowProjectOf(SessionLog(*state_.SessionsRS).ProjectOfCurrent()); });
+    if (logger_.IsLogging()) {
+        logger_.FollowRunningProject();
         ShowLoggingCaption();
     } else {
         if (state_.ProjectsRS && state_.ClientsRS) {

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QTimer>
-#include <QToolButton>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,8 +17,8 @@
 #include "core/SettingsStore.h"
 #include "desktop/AwayQuestionBar.h"
 #include "desktop/frmOptions.h"
-#include "kit/AppState.h"
 #include "kit/MainWindowControls.h"
+#include "kit/SessionLogger.h"
 #include "kit/SettingNames.h"
 
 namespace S = SettingNames;
@@ -53,11 +52,12 @@ MillisecondCount SinceStartMilliseconds() {
     };
 }
 
-AwayMonitor::AwayMonitor(MainWindowControls& main, AppState& state, SettingsStore& settings, Dialogs& dialogs,
-                         Clock& clock, IdleTimeSource* source, AwayCounts counts, QObject* parent)
+AwayMonitor::AwayMonitor(MainWindowControls& main, SessionLogger& logger, SettingsStore& settings,
+                         Dialogs& dialogs, Clock& clock, IdleTimeSource* source, AwayCounts counts,
+                         QObject* parent)
     : QObject(parent),
       main_(main),
-      state_(state),
+      logger_(logger),
       settings_(settings),
       dialogs_(dialogs),
       clock_(clock),
@@ -83,13 +83,13 @@ AwayMonitor::AwayMonitor(MainWindowControls& main, AppState& state, SettingsStor
     Question = new AwayQuestionBar;
     main_.AddNotice(*Question);  // the window owns it from here
     connect(Question, &AwayQuestionBar::Answered, this, &AwayMonitor::Answer);
-    main_.SetLogOutCheck([this] { return HoldLogOut(); });
-    // Logged off by any other way (Exit, a failed resumption): the question has nothing to ask.
-    connect(&main_.LogInToggle(), &QToolButton::toggled, this, &AwayMonitor::DismissIfEnded);
+    logger_.SetLogOutCheck([this] { return HoldLogOut(); });
+    // Logged off by any other way (Exit, the tray, undo): the question has nothing to ask.
+    connect(&logger_, &SessionLogger::LoggingChanged, this, &AwayMonitor::DismissIfEnded);
 }
 
 AwayMonitor::~AwayMonitor() {
-    main_.SetLogOutCheck(nullptr);
+    logger_.SetLogOutCheck(nullptr);
 }
 
 void AwayMonitor::Start() {
@@ -117,15 +117,15 @@ bool AwayMonitor::Observe() {
         return false;  // the desktop did not answer this time; the next look tries again
     }
     std::optional<DateTime> session;
-    if (state_.IsLogging) {
-        session = state_.LogOnTime;
+    if (logger_.IsLogging()) {
+        session = logger_.LoggedOnSince();
     }
     const IdleLook look{clock_.Now(), counts_.Awake(), *idle, counts_.SinceStart()};
     if (const std::optional<AwaySpan> span = watch_.Observe(look, session)) {
-        pending_ = Pending{*span, state_.LogOnTime};
+        pending_ = Pending{*span, logger_.LoggedOnSince()};
     }
     // A time away belongs to the session it was seen in.
-    if (pending_ && (!state_.IsLogging || state_.LogOnTime != pending_->SessionStart)) {
+    if (pending_ && (!logger_.IsLogging() || logger_.LoggedOnSince() != pending_->SessionStart)) {
         pending_.reset();
     }
     return true;
@@ -168,7 +168,8 @@ void AwayMonitor::Ask(AwayQuestion::Moment moment) {
 }
 
 void AwayMonitor::DismissIfEnded() {
-    if (asked_ && (!state_.IsLogging || state_.LogOnTime != asked_->SessionStart || !state_.SessionsRS)) {
+    if (asked_ &&
+        (!logger_.IsLogging() || logger_.LoggedOnSince() != asked_->SessionStart || !logger_.HasDatabase())) {
         asked_.reset();
         Question->Dismiss();
         watch_.Reset();
@@ -181,20 +182,24 @@ void AwayMonitor::Answer(AwayAnswer answer) {
     // The answer is input; the next look starts from it.
     watch_.Reset();
     // Only for the session asked about, still logging.
-    if (!asked || !state_.IsLogging || state_.LogOnTime != asked->SessionStart || !state_.SessionsRS) {
+    if (!asked || !logger_.IsLogging() || logger_.LoggedOnSince() != asked->SessionStart ||
+        !logger_.HasDatabase()) {
         return;
     }
     switch (answer) {
         case AwayAnswer::LogOutWhenAway:
-            main_.LogOffAt(asked->Span.From);
+            main_.TellLogResult(logger_.LogOutAt(asked->Span.From));
             break;
-        case AwayAnswer::LogOutWhenAwayAndLogInAgain:
-            if (main_.LogOffAt(asked->Span.From)) {
-                main_.LogInToggle().click();  // a press of the toggle: a new session from now
+        case AwayAnswer::LogOutWhenAwayAndLogInAgain: {
+            const LogResult off = logger_.LogOutAt(asked->Span.From);
+            main_.TellLogResult(off);
+            if (off.Ok()) {
+                main_.TellLogResult(logger_.LogIn());  // a new session from now
             }
             break;
+        }
         case AwayAnswer::LogOutNow:
-            main_.LogOffAt(clock_.Now());
+            main_.TellLogResult(logger_.LogOutAt(clock_.Now()));
             break;
         case AwayAnswer::KeepTheTime:
             break;

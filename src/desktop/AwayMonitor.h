@@ -14,8 +14,8 @@ class AwayQuestionBar;
 class MainWindowControls;
 class QAction;
 class QTimer;
+class SessionLogger;
 class SettingsStore;
-struct AppState;
 
 // A count of milliseconds.
 using MillisecondCount = std::function<qint64()>;
@@ -45,7 +45,7 @@ class AwayMonitor final : public QObject {
 
   public:
     // source: the desktop's idle time; null where the desktop does not tell it.
-    AwayMonitor(MainWindowControls& main, AppState& state, SettingsStore& settings, Dialogs& dialogs,
+    AwayMonitor(MainWindowControls& main, SessionLogger& logger, SettingsStore& settings, Dialogs& dialogs,
                 Clock& clock, IdleTimeSource* source, AwayCounts counts = {}, QObject* parent = nullptr);
     ~AwayMonitor() override;
 
@@ -75,7 +75,7 @@ class AwayMonitor final : public QObject {
     void DismissIfEnded();
 
     MainWindowControls& main_;
-    AppState& state_;
+    SessionLogger& logger_;
     SettingsStore& settings_;
     Dialogs& dialogs_;
     Clock& clock_;

@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QToolButton>
 
-#include "db/StoreError.h"
-#include "kit/AppState.h"
 #include "kit/MainWindowControls.h"
+#include "kit/SessionLogger.h"
 
 namespace {
 
@@ -23,47 +21,41 @@ bool BringWaitingWindow() {
 
 }  // namespace
 
-ReminderLogging ReminderLogging::ThroughMainWindow(MainWindowControls& main, AppState& state) {
+ReminderLogging ReminderLogging::Through(SessionLogger& logger, MainWindowControls& main) {
     ReminderLogging logging;
-    logging.IsLogging = [&state] { return state.IsLogging; };
-    logging.LoggingSince = [&state] { return state.LogOnTime; };
-    logging.LastProject = [&main, &state] {
-        qint64 projects = 0;
-        PassOver([&] { projects = state.ProjectsRS ? state.ProjectsRS->RecordCount() : 0; });
-        if (!state.DatabaseOpen || projects == 0 || !main.LogInToggle().isEnabled()) {
-            return QString();
-        }
-        return main.ProjectChoice().currentText();
+    logging.IsLogging = [&logger] { return logger.IsLogging(); };
+    logging.LoggingSince = [&logger] { return logger.LoggedOnSince(); };
+    logging.LastProject = [&logger] {
+        return logger.HasDatabase() && logger.ProjectNo() != 0 ? logger.ProjectTitle() : QString();
     };
-    logging.LogIn = [&main](const QString& project) {
+    logging.LogIn = [&logger, &main](const QString& project) {
         if (BringWaitingWindow()) {
             return;
         }
         QComboBox& choice = main.ProjectChoice();
         const int index = choice.findText(project, Qt::MatchExactly);
-        if (index < 0 || main.LogInToggle().isChecked()) {
+        if (index < 0 || logger.IsLogging()) {
             return;  // the project is gone, or a session logs already
         }
-        choice.setCurrentIndex(index);
-        main.LogInToggle().click();
+        choice.setCurrentIndex(index);  // chosen as in the list, the logger told
+        main.TellLogResult(logger.LogIn());
     };
-    logging.LogOut = [&main] {
-        if (BringWaitingWindow()) {
+    logging.LogOut = [&logger, &main] {
+        if (BringWaitingWindow() || !logger.IsLogging()) {
             return;
         }
-        if (!main.LogInToggle().isChecked()) {
-            return;
-        }
-        main.LogInToggle().click();
+        const LogResult result = logger.RequestLogOut();
         // Held by a question in the main window (when the session ended, after time away): the
         // window comes forward to ask it.
-        if (main.LogInToggle().isChecked()) {
+        if (result.Outcome == LogOutcome::Held) {
             QWidget& window = main.Window();
             window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
             window.show();
             window.raise();
             window.activateWindow();
+            return;
         }
+        main.TellLogResult(result);
     };
     return logging;
 }

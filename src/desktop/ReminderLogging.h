@@ -6,14 +6,15 @@
 #include "core/DateTime.h"
 
 class MainWindowControls;
-struct AppState;
+class SessionLogger;
 
 // What the reminders ask about the logging, and how their actions log in and out: the program's
-// own works the main window's controls as a user would (ThroughMainWindow); tests give their own.
+// own asks the session logger, as the tray does (Through); tests give their own.
 struct ReminderLogging {
-    // Through the main window: its state, its list of projects and its Log In toggle. While another
-    // window waits for an answer, an action brings that window forward instead.
-    static ReminderLogging ThroughMainWindow(MainWindowControls& main, AppState& state);
+    // Through the session logger, the main window telling what a log-in or log-out came to and
+    // choosing the project in its list. While another window waits for an answer, an action brings
+    // that window forward instead.
+    static ReminderLogging Through(SessionLogger& logger, MainWindowControls& main);
 
     std::function<bool()> IsLogging;
     // When the running session started.

@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QToolButton>
 
 #include "core/DirectionalText.h"
 #include "db/StoreError.h"
 #include "kit/AppState.h"
 #include "kit/MainWindowControls.h"
 #include "kit/Resources.h"
+#include "kit/SessionLogger.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ void Bring(QWidget& window) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(MainWindowControls& main, AppState& state, QObject* parent)
-    : QObject(parent), main_(main), state_(state) {
+TrayIcon::TrayIcon(MainWindowControls& main, SessionLogger& logger, AppState& state, QObject* parent)
+    : QObject(parent), main_(main), logger_(logger), state_(state) {
     InitResources();
     setObjectName(QStringLiteral("TrayIcon"));
     Menu = new QMenu;
@@ -66,9 +66,9 @@ TrayIcon::TrayIcon(MainWindowControls& main, AppState& state, QObject* parent)
         }
     });
     connect(Menu, &QMenu::aboutToShow, this, &TrayIcon::Refresh);
-    // Every change the tray shows changes the main window's caption or its toggle.
+    // Every change the tray shows is the logger's, or changes the main window's caption.
     connect(&main_.Window(), &QWidget::windowTitleChanged, this, &TrayIcon::Refresh);
-    connect(&main_.LogInToggle(), &QToolButton::toggled, this, &TrayIcon::Refresh);
+    connect(&logger_, &SessionLogger::LoggingChanged, this, &TrayIcon::Refresh);
     connect(&main_.ProjectChoice(), &QComboBox::currentTextChanged, this, &TrayIcon::Refresh);
     Refresh();
 }
@@ -94,7 +94,7 @@ QWidget* TrayIcon::WaitingWindow() {
 }
 
 void TrayIcon::Refresh() {
-    const bool logging = state_.IsLogging;
+    const bool logging = logger_.IsLogging();
     // A right-to-left title keeps its place among the tip's words.
     const QString project = IsolatedName(main_.ProjectChoice().currentText());
     Icon->setIcon(logging ? LoggingIcon() : NotLoggingIcon());
@@ -112,7 +112,7 @@ void TrayIcon::Refresh() {
     }
     trayLogIn->setText(logging ? tr("&Log Out") : tr("&Log In"));
     const bool free = WaitingWindow() == nullptr;
-    trayLogIn->setEnabled(free && main_.LogInToggle().isEnabled());
+    trayLogIn->setEnabled(free && logger_.HasDatabase());
     trayExit->setEnabled(free);
 }
 
@@ -129,8 +129,8 @@ void TrayIcon::LogIn_Click() {
         ShowHorolan();
         return;
     }
-    // A press of the window's toggle, with its questions and messages.
-    main_.LogInToggle().click();
+    // As the window's toggle: a log-out asked about first, and the same messages.
+    main_.TellLogResult(logger_.Toggle());
     Refresh();
 }
 

@@ -7,18 +7,19 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class MainWindowControls;
+class SessionLogger;
 class QWidget;
 struct AppState;
 
 // The icon in the desktop's system tray, while the program runs: it shows whether a session is
-// logging, names the project and the elapsed time in its tool tip, and its menu logs in and out,
-// shows the main window and exits, each through the main window's own routine. It adds no hidden
-// mode: closing the main window still ends the program.
+// logging, names the project and the elapsed time in its tool tip, and its menu logs in and out
+// through the session logger, shows the main window and exits through the main window's own
+// routine. It adds no hidden mode: closing the main window still ends the program.
 class TrayIcon final : public QObject {
     Q_OBJECT
 
   public:
-    TrayIcon(MainWindowControls& main, AppState& state, QObject* parent = nullptr);
+    TrayIcon(MainWindowControls& main, SessionLogger& logger, AppState& state, QObject* parent = nullptr);
     ~TrayIcon() override;
 
     // Puts the icon in the tray; where the desktop offers none, nothing shows.
@@ -46,5 +47,6 @@ class TrayIcon final : public QObject {
     void Exit_Click();
 
     MainWindowControls& main_;
+    SessionLogger& logger_;
     AppState& state_;
 };

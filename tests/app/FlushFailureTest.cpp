@@ -63,7 +63,7 @@ TEST(FlushFailure, AFailedFlushOfTheLastKeyIsRetriedWithAFullSyncAndToldUntilOne
     // (QTRY_VERIFY would fail unseen by the test framework.)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !disk.Warning()->isHidden(); }, 5000)) << "never told";
     // The retries wait for the disk too, and the warning stays while they fail.
-    disk.Window->DescriptionRetry->setInterval(10);
+    disk.H.Logger.DescriptionRetry->setInterval(10);
     QTest::qWait(100);
     EXPECT_FALSE(disk.Warning()->isHidden());
     disk.DiskFails = false;

@@ -373,8 +373,8 @@ TEST_F(Logging, AFailedDescriptionWriteIsToldInTheWindowAndEveryKeyStaysInTheBox
 
         h.State.CurrentDb->Execute(QStringLiteral("DROP TRIGGER refuse"));
         if (byRetry) {
-            w.DescriptionRetry->setInterval(10);
-            w.DescriptionRetry->start();
+            h.Logger.DescriptionRetry->setInterval(10);
+            h.Logger.DescriptionRetry->start();
             EXPECT_TRUE(QTest::qWaitFor([&] { return !warningBox->isVisible(); }));
         } else {
             type(QStringLiteral("e"));
@@ -383,7 +383,7 @@ TEST_F(Logging, AFailedDescriptionWriteIsToldInTheWindowAndEveryKeyStaysInTheBox
         EXPECT_EQ(ReadSessionIn(*h.State.CurrentDb, session).memo,
                   byRetry ? QStringLiteral("abc d") : QStringLiteral("abc de"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.height() == height; })) << w.height() << " " << height;
-        EXPECT_FALSE(w.DescriptionRetry->isActive());
+        EXPECT_FALSE(h.Logger.DescriptionRetry->isActive());
         EXPECT_TRUE(h.Script.Calls().empty());
     }
 }
@@ -714,4 +714,33 @@ TEST_F(Logging, ARightToLeftTitleStandsWholeInTheCaption) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: ") + isolated + QStringLiteral("  00:00"));
     Toggle()->click();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: ") + isolated + QStringLiteral(" (not logging)"));
+}
+
+// The window shows what the session logger says, whoever asked it (the tray, a command from
+// outside): the project chosen, a session logged in and out.
+TEST_F(Logging, TheWindowFollowsTheLoggerWhoeverAsksIt) {
+    frmMain& w = Load();
+    ASSERT_TRUE(h_.Logger.ChooseProject(db_.Shed).Ok());
+    EXPECT_EQ(w.ProjectList->currentText(), QStringLiteral("Shed"));
+    EXPECT_EQ(w.projectClient->text(), QStringLiteral("Bloggs"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Shed (not logging)"));
+
+    ASSERT_TRUE(h_.Logger.LogIn().Ok());
+    EXPECT_TRUE(Toggle()->isChecked());
+    EXPECT_EQ(w.DateOn->text(), ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 9, 15, 0)));
+    EXPECT_EQ(w.DateOff->text(), QStringLiteral("Click Log Out"));
+    EXPECT_FALSE(Description()->isReadOnly());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Shed  00:00"));
+    Type(QStringLiteral("roof"));
+    EXPECT_EQ(h_.Logger.Description(), QStringLiteral("roof"));
+
+    h_.Time.Advance(45 * 60);
+    ASSERT_TRUE(h_.Logger.LogOutAt(h_.Time.Now()).Ok());
+    EXPECT_FALSE(Toggle()->isChecked());
+    EXPECT_EQ(w.DateOff->text(), ShortDateTimeText(DateTime::FromParts(2026, 3, 2, 10, 0, 0)));
+    EXPECT_EQ(w.TimeElapsed->text(), QStringLiteral("00:45"));
+    EXPECT_TRUE(Description()->isReadOnly());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horolan: Shed (not logging)"));
+    EXPECT_EQ(ReadSession(h_, LoggedSession()).memo, QStringLiteral("roof"));
+    EXPECT_TRUE(h_.Script.Calls().empty());
 }

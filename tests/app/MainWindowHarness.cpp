@@ -12,7 +12,7 @@ MainWindowHarness::~MainWindowHarness() {
 
 frmMain& MainWindowHarness::Main() {
     if (!Window) {
-        Window = std::make_unique<frmMain>(State, Settings, Script, Time);
+        Window = std::make_unique<frmMain>(State, Logger, Settings, Script, Time);
     }
     return *Window;
 }

@@ -10,14 +10,16 @@
 #include "app/frmMain.h"
 #include "core/SettingsStore.h"
 #include "kit/AppState.h"
+#include "kit/SessionLogger.h"
 
-// One main window as a test drives it: its own state, settings in memory, scripted dialogs, a fake
-// clock and a temporary folder for database files.
+// One main window as a test drives it: its own state and session logger, settings in memory,
+// scripted dialogs, a fake clock and a temporary folder for database files.
 struct MainWindowHarness {
     TempFolder Folder;
     MemorySettingsStore Settings;
     FakeClock Time;
     AppState State;
+    SessionLogger Logger{State, Settings, Time};
     ScriptedDialogs Script;
     std::unique_ptr<frmMain> Window;
 

@@ -19,6 +19,7 @@
 #include "db/DatabaseFiles.h"
 #include "db/Workspace.h"
 #include "kit/AppState.h"
+#include "kit/SessionLogger.h"
 
 namespace {
 
@@ -259,8 +260,9 @@ TEST(CrashSafety, ASessionKilledAtRandomMomentsLosesNoAcknowledgedKeystroke) {
                 "A session was logging when Horolan was last closed. Logging has resumed in this session"),
             QStringLiteral("Horolan Load"), MsgIcon::Exclamation, MsgButtons::OK);
         FakeClock clock;
+        SessionLogger logger(state, settings, clock);
         {
-            frmMain window(state, settings, dialogs, clock);
+            frmMain window(state, logger, settings, dialogs, clock);
             window.Load();
             EXPECT_TRUE(state.IsLogging);
             auto* description = window.findChild<QPlainTextEdit*>(QStringLiteral("SessionDescription"));

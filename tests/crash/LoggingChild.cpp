@@ -23,6 +23,7 @@
 #include "db/SessionLog.h"
 #include "db/StoreError.h"
 #include "kit/AppState.h"
+#include "kit/SessionLogger.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ int main(int argc, char* argv[]) {
     AppState state;
     SystemClock clock;
     AnsweringDialogs dialogs;
-    frmMain window(state, settings, dialogs, clock);
+    SessionLogger logger(state, settings, clock);
+    frmMain window(state, logger, settings, dialogs, clock);
     Say("STARTING", 0);
     window.Load();
     // SIGTERM and SIGINT close the window as the program's own watch does; "ENDED" then follows.

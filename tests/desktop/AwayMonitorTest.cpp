@@ -64,7 +64,7 @@ struct Desk {
         h.Time.Set(LogOn);
         h.LoadWith(path);
         monitor =
-            std::make_unique<AwayMonitor>(h.Main(), h.State, h.Settings, h.Script, h.Time, &idle, Counts());
+            std::make_unique<AwayMonitor>(h.Main(), h.Logger, h.Settings, h.Script, h.Time, &idle, Counts());
         h.Main().comLogIn->click();
         EXPECT_TRUE(h.State.IsLogging);
     }

@@ -33,7 +33,7 @@ class NamedIdleTime final : public IdleTimeSource {
 struct OptionsDesk {
     explicit OptionsDesk(IdleTimeSource* source) {
         h.Load();
-        monitor = std::make_unique<AwayMonitor>(h.Main(), h.State, h.Settings, h.Script, h.Time, source);
+        monitor = std::make_unique<AwayMonitor>(h.Main(), h.Logger, h.Settings, h.Script, h.Time, source);
     }
     // Opens Edit > Options and works it with `driver`.
     void Options(const std::function<void(frmOptions&)>& driver) {

@@ -352,14 +352,14 @@ TEST(ReminderSettings, ReadTheDefaultsAndSenseOfWhatTheFileHolds) {
     }
 }
 
-// The program's own: through the main window, as a user's presses.
-TEST(Reminders, TheProgramsActionsLogInToTheProjectNamedAndOutThroughTheMainWindow) {
+// The program's own: through the session logger, the window showing what it did.
+TEST(Reminders, TheProgramsActionsLogInToTheProjectNamedAndOutThroughTheLogger) {
     MainWindowHarness h;
     const QString path = h.Path(QStringLiteral("work.mdb"));
     const StandardDatabase db = MakeStandardDatabase(path);
     h.Settings.Write(S::StartUp, S::Project, QStringLiteral("Garden"));
     h.LoadWith(path);
-    ReminderLogging logging = ReminderLogging::ThroughMainWindow(h.Main(), h.State);
+    ReminderLogging logging = ReminderLogging::Through(h.Logger, h.Main());
     EXPECT_FALSE(logging.IsLogging());
     EXPECT_EQ(logging.LastProject(), QStringLiteral("Garden"));
 
@@ -389,11 +389,11 @@ TEST(Reminders, TheProgramsActionsLogInToTheProjectNamedAndOutThroughTheMainWind
     // A log-out held by a question in the window (after time away) leaves the session to the answer.
     logging.LogIn(QStringLiteral("Garden"));
     int held = 0;
-    h.Main().SetLogOutCheck([&] { return ++held > 0; });
+    h.Logger.SetLogOutCheck([&] { return ++held > 0; });
     logging.LogOut();
     EXPECT_EQ(held, 1);
     EXPECT_TRUE(h.State.IsLogging);
-    h.Main().SetLogOutCheck(nullptr);
+    h.Logger.SetLogOutCheck(nullptr);
     logging.LogOut();
     EXPECT_FALSE(h.State.IsLogging);
 
@@ -403,7 +403,7 @@ TEST(Reminders, TheProgramsActionsLogInToTheProjectNamedAndOutThroughTheMainWind
     // No database open: nothing to log in to.
     MainWindowHarness empty;
     empty.Load();
-    EXPECT_EQ(ReminderLogging::ThroughMainWindow(empty.Main(), empty.State).LastProject(), QString());
+    EXPECT_EQ(ReminderLogging::Through(empty.Logger, empty.Main()).LastProject(), QString());
 }
 
 // Through the settings file itself: the days, with "," between them, come back as written, and so

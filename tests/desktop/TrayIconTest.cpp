@@ -38,7 +38,7 @@ class Tray : public ::testing::Test {
 
     TrayIcon& Load(const QString& path) {
         h_.LoadWith(path);
-        tray_ = std::make_unique<TrayIcon>(h_.Main(), h_.State);
+        tray_ = std::make_unique<TrayIcon>(h_.Main(), h_.Logger, h_.State);
         return *tray_;
     }
     TrayIcon& Load() { return Load(path_); }
@@ -112,7 +112,7 @@ TEST_F(Tray, LogInTellsWhatTheToggleTellsAndWithoutADatabaseIsNotOffered) {
     // No database: the window's toggle is off, and so is the tray's entry.
     MainWindowHarness bare;
     bare.Load();
-    TrayIcon none(bare.Main(), bare.State);
+    TrayIcon none(bare.Main(), bare.Logger, bare.State);
     EXPECT_FALSE(none.trayLogIn->isEnabled());
     EXPECT_EQ(none.Icon->toolTip(), QStringLiteral("Horolan: No current database"));
     EXPECT_EQ(none.trayProject->text(), QStringLiteral("No current database"));
@@ -133,7 +133,7 @@ TEST_F(Tray, ExitAsksAsTheWindowsExitDoes) {
         MakeStandardDatabase(path);
         frmMain& w = h.LoadWith(path);
         w.show();
-        TrayIcon tray(w, h.State);
+        TrayIcon tray(w, h.Logger, h.State);
         tray.trayLogIn->trigger();
         ASSERT_TRUE(h.State.IsLogging);
         h.Script.ExpectMsgBox(kExitQuestion, QStringLiteral("Horolan"), MsgIcon::Exclamation,
@@ -147,7 +147,7 @@ TEST_F(Tray, ExitAsksAsTheWindowsExitDoes) {
     // Not logging: no question.
     frmMain& w = h_.LoadWith(path_);
     w.show();
-    TrayIcon tray(w, h_.State);
+    TrayIcon tray(w, h_.Logger, h_.State);
     tray.trayExit->trigger();
     EXPECT_FALSE(w.isVisible());
 }
