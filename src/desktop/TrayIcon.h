@@ -5,6 +5,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class QSystemTrayIcon;
 class MainWindowControls;
 class QWidget;
@@ -26,8 +27,11 @@ class TrayIcon final : public QObject {
     // The icon, tool tip and menu as the main window now stands.
     void Refresh();
     // Brings the program forward: the main window, or the window it waits on (the edit or report
-    // window, a message) when there is one.
+    // window, a message) when there is one, out of the task bar if it was minimised.
     void ShowHorolan();
+    // Whether Log In and Log Out are offered: not while a window that relies on the logging staying
+    // as it is waits for an answer (the edit, report or import window, a question).
+    bool LoggingMayChange() const;
 
     static QIcon LoggingIcon();
     static QIcon NotLoggingIcon();
@@ -40,11 +44,18 @@ class TrayIcon final : public QObject {
     QAction* trayExit;
 
   private:
-    // While another window waits for an answer, only Show Horolan is offered.
+    // The window the program waits on, if any: while there is one, Exit is not offered.
     static QWidget* WaitingWindow();
     void LogIn_Click();
     void Exit_Click();
+    // The one place the tray logs in or out.
+    void ToggleLogging();
+    // The pointer on the icon while a window waits, where Qt would drop it (an XEmbed tray).
+    void BlockedPress(Qt::MouseButton button);
+    void BlockedEnter();
+    void BlockedLeave();
 
     MainWindowControls& main_;
     AppState& state_;
+    QTimer* tipDelay_;
 };
