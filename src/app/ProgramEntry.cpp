@@ -8,8 +8,14 @@
 #include "core/SettingsStore.h"
 #include "desktop/AwayMonitor.h"
 #include "desktop/DesktopIdleTime.h"
+#include "desktop/GlobalShortcut.h"
+#include "desktop/ShortcutPortal.h"
 #include "desktop/TrayIcon.h"
 #include "help/frmSplash.h"
+
+#ifdef HOROLAN_HAVE_DBUS
+#include "desktop/PortalShortcuts.h"
+#endif
 
 ProgramEntry::ProgramEntry(const QString& lockPath, Dialogs& dialogs, Clock& clock,
                            SettingsOpener openSettings)
@@ -47,11 +53,19 @@ bool ProgramEntry::Start() {
     main_->Load();
     termination_ = std::make_unique<TerminationWatch>(*main_);
 
-    // Around the main window, where the desktop offers them: time away noticed, the tray icon.
+    // Around the main window, where the desktop offers them: time away noticed, the tray icon, the
+    // keyboard shortcut.
     idleTime_ = DesktopIdleTimeSource();
     away_ = std::make_unique<AwayMonitor>(*main_, state_, *settings_, dialogs_, clock_, idleTime_.get());
     away_->Start();
     tray_ = std::make_unique<TrayIcon>(*main_, state_);
     tray_->Show();
+    std::unique_ptr<ShortcutPortal> portal;
+#ifdef HOROLAN_HAVE_DBUS
+    portal = std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(), QStringLiteral(HOROLAN_APP_ID));
+#endif
+    shortcut_ =
+        std::make_unique<GlobalShortcut>(std::move(portal), [tray = tray_.get()] { tray->LogInOrOut(); });
+    shortcut_->Start();
     return true;
 }

@@ -12,6 +12,7 @@ class Clock;
 class Dialogs;
 class IdleTimeSource;
 class SettingsStore;
+class GlobalShortcut;
 class frmMain;
 class frmSplash;
 class TerminationWatch;
@@ -47,5 +48,6 @@ class ProgramEntry {
     std::unique_ptr<IdleTimeSource> idleTime_;
     std::unique_ptr<AwayMonitor> away_;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<GlobalShortcut> shortcut_;
     QPointer<frmSplash> splash_;
 };

@@ -66,7 +66,7 @@ TrayIcon::TrayIcon(MainWindowControls& main, AppState& state, QObject* parent)
     Icon->setObjectName(QStringLiteral("trayIcon"));
     Icon->setContextMenu(Menu);
 
-    connect(trayLogIn, &QAction::triggered, this, &TrayIcon::LogIn_Click);
+    connect(trayLogIn, &QAction::triggered, this, &TrayIcon::LogInOrOut);
     connect(trayShow, &QAction::triggered, this, &TrayIcon::ShowHorolan);
     connect(trayExit, &QAction::triggered, this, &TrayIcon::Exit_Click);
     connect(Icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -151,7 +151,7 @@ void TrayIcon::ShowHorolan() {
     Bring(main_.Window());
 }
 
-void TrayIcon::LogIn_Click() {
+void TrayIcon::LogInOrOut() {
     if (!LoggingMayChange()) {
         ShowHorolan();
         return;

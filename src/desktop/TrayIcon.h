@@ -32,6 +32,9 @@ class TrayIcon final : public QObject {
     // Whether Log In and Log Out are offered: not while a window that relies on the logging staying
     // as it is waits for an answer (the edit, report or import window, a question).
     bool LoggingMayChange() const;
+    // The menu's Log In or Log Out (also the desktop's global shortcut): while the logging may not
+    // change, the window waiting is brought forward instead.
+    void LogInOrOut();
 
     static QIcon LoggingIcon();
     static QIcon NotLoggingIcon();
@@ -46,7 +49,6 @@ class TrayIcon final : public QObject {
   private:
     // The window the program waits on, if any: while there is one, Exit is not offered.
     static QWidget* WaitingWindow();
-    void LogIn_Click();
     void Exit_Click();
     // The one place the tray logs in or out.
     void ToggleLogging();
