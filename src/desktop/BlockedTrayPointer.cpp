@@ -13,14 +13,12 @@ namespace {
 // The name Qt gives the icon's own window on an XEmbed tray.
 constexpr QLatin1StringView TrayWindowName("QSystemTrayIconSys");
 
-xcb_window_t TrayWindow() {
+QWidget* FindTrayWindow() {
     const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWidget* window : windows) {
-        if (window->objectName() == TrayWindowName && window->windowHandle() != nullptr) {
-            return static_cast<xcb_window_t>(window->windowHandle()->winId());
-        }
-    }
-    return XCB_WINDOW_NONE;
+    const auto found = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return window->objectName() == TrayWindowName;
+    });
+    return found == windows.cend() ? nullptr : *found;
 }
 
 Qt::MouseButton ButtonOf(uint32_t detail) {
@@ -58,6 +56,15 @@ BlockedTrayPointer::~BlockedTrayPointer() {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     }
+}
+
+bool BlockedTrayPointer::IsTrayWindow(unsigned int window) {
+    // Qt makes the icon's window when the tray appears, and again when the tray comes back.
+    if (tray_ == nullptr || tray_->windowHandle() == nullptr) {
+        tray_ = FindTrayWindow();
+    }
+    return tray_ != nullptr && tray_->windowHandle() != nullptr &&
+           static_cast<xcb_window_t>(tray_->windowHandle()->winId()) == window;
 }
 
 bool BlockedTrayPointer::TrayBlocked() {
@@ -126,8 +133,8 @@ bool BlockedTrayPointer::nativeEventFilter(const QByteArray& eventType, void* me
     }
     // Looked at only for the pointer's events, and only while a window waits for an answer: while
     // none does, Qt hands the icon its events itself.
-    if (window == XCB_WINDOW_NONE || QApplication::activeModalWidget() == nullptr || !TrayBlocked() ||
-        window != TrayWindow()) {
+    if (window == XCB_WINDOW_NONE || QApplication::activeModalWidget() == nullptr || !IsTrayWindow(window) ||
+        !TrayBlocked()) {
         return false;
     }
     switch (what) {

@@ -2,6 +2,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QPointer>
+
+class QWidget;
 
 // Qt's own tray icon on a tray of the XEmbed kind is an ordinary top-level window of the program.
 // While any window of the program is application-modal (the edit or report window, Options, a
@@ -28,5 +31,8 @@ class BlockedTrayPointer final : public QObject, public QAbstractNativeEventFilt
     void Left();
 
   private:
+    bool IsTrayWindow(unsigned int window);  // an xcb_window_t
+
     int inputOpcode_ = -1;
+    QPointer<QWidget> tray_;
 };

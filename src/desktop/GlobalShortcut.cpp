@@ -6,7 +6,9 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(shortcutLog, "horolan.shortcut")
+// Told only when asked for (QT_LOGGING_RULES="horolan.shortcut.info=true"): a desktop without the
+// service is no fault.
+Q_LOGGING_CATEGORY(shortcutLog, "horolan.shortcut", QtWarningMsg)
 
 }  // namespace
 
