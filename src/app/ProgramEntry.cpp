@@ -62,7 +62,12 @@ bool ProgramEntry::Start() {
     tray_->Show();
     std::unique_ptr<ShortcutPortal> portal;
 #ifdef HOROLAN_HAVE_DBUS
-    portal = std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(), QStringLiteral(HOROLAN_APP_ID));
+    // Drawn on no screen (offscreen, as the tests run), the program has no user at the desktop's
+    // keyboard to ask for keys.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        portal =
+            std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(), QStringLiteral(HOROLAN_APP_ID));
+    }
 #endif
     shortcut_ =
         std::make_unique<GlobalShortcut>(std::move(portal), [tray = tray_.get()] { tray->LogInOrOut(); });
