@@ -13,8 +13,9 @@ struct AppState;
 
 // The icon in the desktop's system tray, while the program runs: it shows whether a session is
 // logging, names the project and the elapsed time in its tool tip, and its menu logs in and out,
-// shows the main window and exits, each through the main window's own routine. It adds no hidden
-// mode: closing the main window still ends the program.
+// shows the main window and exits, each through the main window's own routine. It answers while
+// another window of the program waits for an answer, also on an XEmbed tray, where Qt would drop its
+// clicks (BlockedTrayPointer). It adds no hidden mode: closing the main window still ends the program.
 class TrayIcon final : public QObject {
     Q_OBJECT
 
