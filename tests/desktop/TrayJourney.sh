@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tray icon in a real tray host (trayer) on an X display: a click shows the main window, the
 # menu logs in and out and exits with the window's question, the icon answers while a window waits
-# for an answer (the edit window, Options), and closing the main window still ends the program.
+# for an answer (the edit window, Options, a message), and closing the main window still ends the
+# program.
 #   TrayJourney.sh PROGRAM GENERATOR
 source "$(dirname "$0")/DesktopSession.sh"
 command -v trayer >/dev/null || { echo "missing trayer (scripts/install-deps installs it)" >&2; exit 1; }
@@ -106,6 +107,18 @@ sleep 0.5
 
 menu l
 [[ "$(caption)" =~ $logging_caption ]] || fail "Log In again from the tray: the caption is '$(caption)'"
+
+# A message waiting (the report is refused while logging) is brought back the same way.
+xdotool windowactivate --sync "$main"
+xdotool key alt+f
+sleep 0.5
+xdotool key r
+message=$(find_window '^Report Database$' 10) || fail "the report was not refused while logging"
+xdotool windowminimize --sync "$message"
+menu s
+shown_and_active "$message" || fail "Show Horolan did not bring the minimised message back"
+xdotool key Return
+sleep 0.5
 
 # Exit asks the window's question; No logs out and exits.
 menu x
