@@ -13,6 +13,8 @@
 #include "desktop/DesktopIdleTime.h"
 #include "desktop/ReminderLogging.h"
 #include "desktop/Reminders.h"
+#include "desktop/GlobalShortcut.h"
+#include "desktop/ShortcutPortal.h"
 #include "desktop/TrayIcon.h"
 #include "desktop/TrayNotifier.h"
 #ifdef HOROLAN_HAVE_DBUS
@@ -43,6 +45,10 @@ class NotYetCommands final : public LoggingCommands {
 };
 
 }  // namespace
+
+#ifdef HOROLAN_HAVE_DBUS
+#include "desktop/PortalShortcuts.h"
+#endif
 
 ProgramEntry::ProgramEntry(const QString& lockPath, Dialogs& dialogs, Clock& clock,
                            SettingsOpener openSettings)
@@ -87,7 +93,8 @@ bool ProgramEntry::Start() {
     main_->Load();
     termination_ = std::make_unique<TerminationWatch>(*main_);
 
-    // Around the main window, where the desktop offers them: time away noticed, the tray icon.
+    // Around the main window, where the desktop offers them: time away noticed, the tray icon, the
+    // keyboard shortcut.
     idleTime_ = DesktopIdleTimeSource();
     away_ = std::make_unique<AwayMonitor>(*main_, *logger_, *settings_, dialogs_, clock_, idleTime_.get());
     away_->Start();
@@ -105,5 +112,17 @@ bool ProgramEntry::Start() {
     reminders_ = std::make_unique<Reminders>(ReminderLogging::Through(*logger_, *main_), *notes,
                                              *settings_, clock_, idleTime_.get());
     reminders_->Start();
+    std::unique_ptr<ShortcutPortal> portal;
+#ifdef HOROLAN_HAVE_DBUS
+    // Drawn on no screen (offscreen, as the tests run), the program has no user at the desktop's
+    // keyboard to ask for keys.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        portal =
+            std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(), QStringLiteral(HOROLAN_APP_ID));
+    }
+#endif
+    shortcut_ =
+        std::make_unique<GlobalShortcut>(std::move(portal), [tray = tray_.get()] { tray->LogInOrOut(); });
+    shortcut_->Start();
     return true;
 }

@@ -17,6 +17,7 @@ class ReminderNotifier;
 class Reminders;
 class SessionLogger;
 class SettingsStore;
+class GlobalShortcut;
 class frmMain;
 class frmSplash;
 class TerminationWatch;
@@ -65,6 +66,7 @@ class ProgramEntry {
     std::unique_ptr<TrayNotifier> trayNotes_;
     std::unique_ptr<ReminderNotifier> busNotes_;
     std::unique_ptr<Reminders> reminders_;
+    std::unique_ptr<GlobalShortcut> shortcut_;
     QPointer<frmSplash> splash_;
     std::unique_ptr<LoggingCommands> notYet_;
     std::unique_ptr<CommandServer> commandServer_;

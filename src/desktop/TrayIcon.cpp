@@ -3,16 +3,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
 
 #include "core/DirectionalText.h"
 #include "db/StoreError.h"
 #include "kit/AppState.h"
+#include "kit/LoggingWhileOpen.h"
 #include "kit/MainWindowControls.h"
 #include "kit/Resources.h"
 #include "kit/SessionLogger.h"
+
+#ifdef HOROLAN_HAVE_XCB_INPUT
+#include "desktop/BlockedTrayPointer.h"
+#endif
 
 namespace {
 
@@ -57,7 +66,7 @@ TrayIcon::TrayIcon(MainWindowControls& main, SessionLogger& logger, AppState& st
     Icon->setObjectName(QStringLiteral("trayIcon"));
     Icon->setContextMenu(Menu);
 
-    connect(trayLogIn, &QAction::triggered, this, &TrayIcon::LogIn_Click);
+    connect(trayLogIn, &QAction::triggered, this, &TrayIcon::LogInOrOut);
     connect(trayShow, &QAction::triggered, this, &TrayIcon::ShowHorolan);
     connect(trayExit, &QAction::triggered, this, &TrayIcon::Exit_Click);
     connect(Icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -66,6 +75,18 @@ TrayIcon::TrayIcon(MainWindowControls& main, SessionLogger& logger, AppState& st
         }
     });
     connect(Menu, &QMenu::aboutToShow, this, &TrayIcon::Refresh);
+    // The tool tip's wait, as Qt's own tool tips wait, before it shows over a blocked icon.
+    tipDelay_ = new QTimer(this);
+    tipDelay_->setSingleShot(true);
+    tipDelay_->setInterval(700);
+    connect(tipDelay_, &QTimer::timeout, this,
+            [this] { QToolTip::showText(QCursor::pos(), Icon->toolTip()); });
+#ifdef HOROLAN_HAVE_XCB_INPUT
+    auto* blockedPointer = new BlockedTrayPointer(this);
+    connect(blockedPointer, &BlockedTrayPointer::Pressed, this, &TrayIcon::BlockedPress);
+    connect(blockedPointer, &BlockedTrayPointer::Entered, this, &TrayIcon::BlockedEnter);
+    connect(blockedPointer, &BlockedTrayPointer::Left, this, &TrayIcon::BlockedLeave);
+#endif
     // Every change the tray shows is the logger's, or changes the main window's caption.
     connect(&main_.Window(), &QWidget::windowTitleChanged, this, &TrayIcon::Refresh);
     connect(&logger_, &SessionLogger::LoggingChanged, this, &TrayIcon::Refresh);
@@ -111,9 +132,15 @@ void TrayIcon::Refresh() {
         trayProject->setText(projects == 0 ? project : tr("Project: %1").arg(project));
     }
     trayLogIn->setText(logging ? tr("&Log Out") : tr("&Log In"));
-    const bool free = WaitingWindow() == nullptr;
-    trayLogIn->setEnabled(free && logger_.HasDatabase());
-    trayExit->setEnabled(free);
+    trayLogIn->setEnabled(LoggingMayChange() && logger_.HasDatabase());
+    trayExit->setEnabled(WaitingWindow() == nullptr);
+}
+
+bool TrayIcon::LoggingMayChange() const {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::all_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return !window->isVisible() || !window->isModal() || LetsLoggingChangeWhileOpen(*window);
+    });
 }
 
 void TrayIcon::ShowHorolan() {
@@ -124,14 +151,42 @@ void TrayIcon::ShowHorolan() {
     Bring(main_.Window());
 }
 
-void TrayIcon::LogIn_Click() {
-    if (WaitingWindow()) {
+void TrayIcon::LogInOrOut() {
+    if (!LoggingMayChange()) {
         ShowHorolan();
         return;
     }
-    // As the window's toggle: a log-out asked about first, and the same messages.
-    main_.TellLogResult(logger_.Toggle());
+    ToggleLogging();
     Refresh();
+}
+
+void TrayIcon::ToggleLogging() {
+    // As the window's toggle: a log-out asked about first, and the same messages (over the window
+    // waiting, if one is).
+    main_.TellLogResult(logger_.Toggle());
+}
+
+void TrayIcon::BlockedPress(Qt::MouseButton button) {
+    tipDelay_->stop();
+    QToolTip::hideText();
+    // As Qt's icon does: the menu on the right button, the main window (here the one waiting) on
+    // the left.
+    if (button == Qt::RightButton) {
+        Menu->popup(QCursor::pos());
+    } else if (button == Qt::LeftButton) {
+        ShowHorolan();
+    }
+}
+
+void TrayIcon::BlockedEnter() {
+    if (!tipDelay_->isActive() && !QToolTip::isVisible() && !Menu->isVisible()) {
+        tipDelay_->start();
+    }
+}
+
+void TrayIcon::BlockedLeave() {
+    tipDelay_->stop();
+    QToolTip::hideText();
 }
 
 void TrayIcon::Exit_Click() {

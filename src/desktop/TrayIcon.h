@@ -5,6 +5,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class QSystemTrayIcon;
 class MainWindowControls;
 class SessionLogger;
@@ -14,7 +15,9 @@ struct AppState;
 // The icon in the desktop's system tray, while the program runs: it shows whether a session is
 // logging, names the project and the elapsed time in its tool tip, and its menu logs in and out
 // through the session logger, shows the main window and exits through the main window's own
-// routine. It adds no hidden mode: closing the main window still ends the program.
+// routine. It answers while another window of the program waits for an answer, also on an XEmbed
+// tray, where Qt would drop its clicks (BlockedTrayPointer). It adds no hidden mode: closing the
+// main window still ends the program.
 class TrayIcon final : public QObject {
     Q_OBJECT
 
@@ -27,8 +30,14 @@ class TrayIcon final : public QObject {
     // The icon, tool tip and menu as the main window now stands.
     void Refresh();
     // Brings the program forward: the main window, or the window it waits on (the edit or report
-    // window, a message) when there is one.
+    // window, a message) when there is one, out of the task bar if it was minimised.
     void ShowHorolan();
+    // Whether Log In and Log Out are offered: not while a window that relies on the logging staying
+    // as it is waits for an answer (the edit, report or import window, a question).
+    bool LoggingMayChange() const;
+    // The menu's Log In or Log Out (also the desktop's global shortcut): while the logging may not
+    // change, the window waiting is brought forward instead.
+    void LogInOrOut();
 
     static QIcon LoggingIcon();
     static QIcon NotLoggingIcon();
@@ -41,12 +50,18 @@ class TrayIcon final : public QObject {
     QAction* trayExit;
 
   private:
-    // While another window waits for an answer, only Show Horolan is offered.
+    // The window the program waits on, if any: while there is one, Exit is not offered.
     static QWidget* WaitingWindow();
-    void LogIn_Click();
     void Exit_Click();
+    // The one place the tray logs in or out.
+    void ToggleLogging();
+    // The pointer on the icon while a window waits, where Qt would drop it (an XEmbed tray).
+    void BlockedPress(Qt::MouseButton button);
+    void BlockedEnter();
+    void BlockedLeave();
 
     MainWindowControls& main_;
     SessionLogger& logger_;
     AppState& state_;
+    QTimer* tipDelay_;
 };

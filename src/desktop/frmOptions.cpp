@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "core/SettingsStore.h"
+#include "kit/LoggingWhileOpen.h"
 #include "kit/SettingNames.h"
 
 namespace S = SettingNames;
@@ -34,6 +35,7 @@ frmOptions::frmOptions(SettingsStore& settings, const QString& idleSourceName, Q
     : QDialog(parent), settings_(settings) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(tr("Horolan Options"));
+    LetLoggingChangeWhileOpen(*this);  // settings only: the tray may log in and out meanwhile
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "MainWindowHarness.h"
 #include "core/DateFormat.h"
 #include "desktop/TrayIcon.h"
+#include "desktop/frmOptions.h"
 #include "kit/PanelLabel.h"
 #include "kit/SettingNames.h"
 
@@ -210,4 +212,41 @@ TEST_F(Tray, WhileTheEditWindowIsOpenShowHorolanBringsItForward) {
     emit tray.Menu->aboutToShow();
     EXPECT_TRUE(tray.trayLogIn->isEnabled());
     EXPECT_TRUE(tray.trayExit->isEnabled());
+}
+
+// Over a window that leaves the logging free (Options), the menu logs in and out as the window's
+// toggle does; over any other waiting window (a question, whose answer may be part of a log-in under
+// way) Log In is not offered and only brings that window forward.
+TEST_F(Tray, OverOptionsTheMenuLogsInAndOutAndOverAnyOtherWaitingWindowItWaits) {
+    TrayIcon& tray = Load();
+    frmMain& w = h_.Main();
+    w.show();
+    const qint64 before = Sessions();
+    const struct {
+        bool options;
+        bool offered;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        std::unique_ptr<QWidget> waiting;
+        if (c.options) {
+            waiting = std::make_unique<frmOptions>(h_.Settings, QString(), &w);
+        } else {
+            waiting = std::make_unique<QDialog>(&w);
+        }
+        // Shown as the program shows a window it waits on.
+        waiting->setWindowModality(Qt::ApplicationModal);
+        waiting->show();
+        emit tray.Menu->aboutToShow();
+        EXPECT_EQ(tray.trayLogIn->isEnabled(), c.offered) << c.options;
+        EXPECT_FALSE(tray.trayExit->isEnabled()) << c.options;
+        tray.trayLogIn->trigger();
+        EXPECT_EQ(h_.State.IsLogging, c.offered) << c.options;
+        EXPECT_EQ(tray.trayLogIn->text(), c.offered ? QStringLiteral("&Log Out") : QStringLiteral("&Log In"))
+            << c.options;
+        tray.trayLogIn->trigger();
+        EXPECT_FALSE(h_.State.IsLogging) << c.options;
+        EXPECT_TRUE(waiting->isVisible()) << c.options;
+        waiting->close();
+    }
+    EXPECT_EQ(Sessions(), before + 1);  // the one logged over Options
 }

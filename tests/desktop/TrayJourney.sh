@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tray icon in a real tray host (trayer) on an X display: a click shows the main window, the
-# menu logs in and out and exits with the window's question, and closing the main window still ends
-# the program.
+# menu logs in and out and exits with the window's question, the icon answers while a window waits
+# for an answer (the edit window, Options, a message), and closing the main window still ends the
+# program.
 #   TrayJourney.sh PROGRAM GENERATOR
 source "$(dirname "$0")/DesktopSession.sh"
 command -v trayer >/dev/null || { echo "missing trayer (scripts/install-deps installs it)" >&2; exit 1; }
@@ -33,6 +34,13 @@ menu() {
 caption() {
     xdotool getwindowname "$main"
 }
+visible_windows() {
+    xdotool search --onlyvisible --classname '^horolan$' 2>/dev/null | sort
+}
+# Whether the window is shown (not minimised) and the active one.
+shown_and_active() {
+    xprop -id "$1" WM_STATE | grep -q Normal && [ "$(xdotool getactivewindow)" = "$1" ]
+}
 logging_caption='^Horolan: .*  [0-9][0-9]:[0-9][0-9]$'
 
 program_start "$program"
@@ -51,8 +59,66 @@ menu l
 [[ "$(caption)" =~ $logging_caption ]] || fail "Log In from the tray: the caption is '$(caption)'"
 menu l
 [[ "$(caption)" == *"(not logging)" ]] || fail "Log Out from the tray: the caption is '$(caption)'"
+
+# While the edit window is open (it hides the main window and waits for its answer) the icon still
+# answers: its tool tip shows, its menu's Show Horolan and a click bring the minimised edit window
+# back, and Log In waits until the edit window is closed (it is refused while logging).
+xdotool windowactivate --sync "$main"
+xdotool key alt+e
+sleep 0.5
+xdotool key e
+edit=$(find_window '^Horolan Edit$' 10) || fail "the edit window did not open"
+xdotool windowminimize --sync "$edit"
+before=$(visible_windows)
+xdotool mousemove --window "$icon" 10 10
+sleep 0.3
+xdotool mousemove --window "$icon" 12 12
+sleep 1.5
+[ "$(visible_windows)" != "$before" ] || fail "no tool tip on the icon while the edit window is open"
+menu s
+shown_and_active "$edit" || fail "Show Horolan did not bring the minimised edit window back"
+xdotool windowminimize --sync "$edit"
+xdotool mousemove --window "$icon" 10 10 click 1
+sleep 1
+shown_and_active "$edit" || fail "a click on the icon did not bring the minimised edit window back"
+menu l
+xdotool key Escape
+sleep 0.5
+[[ "$(caption)" == *"(not logging)" ]] || fail "Log In from the tray while editing: the caption is '$(caption)'"
+xdotool windowactivate --sync "$edit"
+xdotool key alt+x
+main_back() { xprop -id "$main" WM_STATE 2>/dev/null | grep -q Normal; }
+for _ in $(seq 50); do main_back && break; sleep 0.2; done
+main_back || fail "the main window did not come back after the edit window"
+
+# While Options is open the menu logs in and out, as the window's toggle does.
+xdotool windowactivate --sync "$main"
+xdotool key alt+e
+sleep 0.5
+xdotool key o
+options=$(find_window '^Horolan Options$' 10) || fail "Options did not open"
+menu l
+[[ "$(caption)" =~ $logging_caption ]] || fail "Log In from the tray over Options: the caption is '$(caption)'"
+menu l
+[[ "$(caption)" == *"(not logging)" ]] || fail "Log Out from the tray over Options: the caption is '$(caption)'"
+xdotool windowactivate --sync "$options"
+xdotool key Escape
+sleep 0.5
+
 menu l
 [[ "$(caption)" =~ $logging_caption ]] || fail "Log In again from the tray: the caption is '$(caption)'"
+
+# A message waiting (the report is refused while logging) is brought back the same way.
+xdotool windowactivate --sync "$main"
+xdotool key alt+f
+sleep 0.5
+xdotool key r
+message=$(find_window '^Report Database$' 10) || fail "the report was not refused while logging"
+xdotool windowminimize --sync "$message"
+menu s
+shown_and_active "$message" || fail "Show Horolan did not bring the minimised message back"
+xdotool key Return
+sleep 0.5
 
 # Exit asks the window's question; No logs out and exits.
 menu x
@@ -60,7 +126,7 @@ question=$(find_window '^Horolan$' 10) || fail "Exit from the tray asked nothing
 xdotool windowactivate --sync "$question"
 xdotool key n
 wait_for_end 30 || fail "the program did not end after Exit and No"
-[ "$(query "select count(*) from Sessions where DateOn >= '$since'")" = 2 ] || fail "not two sessions logged"
+[ "$(query "select count(*) from Sessions where DateOn >= '$since'")" = 3 ] || fail "not three sessions logged"
 [ "$(query "select count(*) from Sessions where DateOn >= '$since' and DateOff is null")" = 0 ] ||
     fail "a session was left without its log-off time"
 

@@ -31,6 +31,18 @@ appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli refused the 
 # The entry starts the installed program by its name and shows the installed icon.
 grep -qx "Exec=horolan" "$desktop" || fail "the menu entry does not start horolan"
 grep -qx "Icon=$id" "$desktop" || fail "the menu entry does not name the icon $id"
+# A dock's or menu's right-click on the entry logs in and out through the command line.
+action() {  # the value of KEY in the group [Desktop Action NAME]
+    awk -v group="[Desktop Action $1]" -v key="$2" -F= '
+        /^\[/ { inside = ($0 == group) }
+        inside && $1 == key { sub(/^[^=]*=/, ""); print; exit }' "$desktop"
+}
+grep -qx "Actions=LogIn;LogOut;" "$desktop" || fail "the menu entry offers no Log In and Log Out actions"
+for pair in "LogIn|Log In|horolan --log-in" "LogOut|Log Out|horolan --log-out"; do
+    IFS='|' read -r name label command <<<"$pair"
+    [ "$(action "$name" Name)" = "$label" ] || fail "the action $name is not named '$label'"
+    [ "$(action "$name" Exec)" = "$command" ] || fail "the action $name does not run '$command'"
+done
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metadata does not launch the menu entry"
 grep -q "<release version=\"$(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")\"" \

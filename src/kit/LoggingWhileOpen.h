@@ -1,0 +1,10 @@
+#pragma once
+
+class QWidget;
+
+// Most windows that wait for an answer rely on the logging staying as it was while they are open:
+// the edit, report and import windows are refused while a session is logging, and a question may
+// be part of a log-in under way. A window whose content does not depend on the logging says so
+// here, and the tray then logs in and out while it is open.
+void LetLoggingChangeWhileOpen(QWidget& window);
+bool LetsLoggingChangeWhileOpen(const QWidget& window);
