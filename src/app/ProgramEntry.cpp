@@ -5,15 +5,16 @@
 #include "app/CommandChannel.h"
 #include "app/CommandServer.h"
 #include "app/CommandTexts.h"
+#include "app/RunningCommands.h"
 #include "app/Termination.h"
 #include "app/frmMain.h"
 #include "core/Dialogs.h"
 #include "core/SettingsStore.h"
 #include "desktop/AwayMonitor.h"
 #include "desktop/DesktopIdleTime.h"
+#include "desktop/GlobalShortcut.h"
 #include "desktop/ReminderLogging.h"
 #include "desktop/Reminders.h"
-#include "desktop/GlobalShortcut.h"
 #include "desktop/ShortcutPortal.h"
 #include "desktop/TrayIcon.h"
 #include "desktop/TrayNotifier.h"
@@ -109,8 +110,8 @@ bool ProgramEntry::Start() {
     busNotes_ = std::make_unique<DBusNotifier>(QDBusConnection::sessionBus(), trayNotes_.get());
     notes = busNotes_.get();
 #endif
-    reminders_ = std::make_unique<Reminders>(ReminderLogging::Through(*logger_, *main_), *notes,
-                                             *settings_, clock_, idleTime_.get());
+    reminders_ = std::make_unique<Reminders>(ReminderLogging::Through(*logger_, *main_), *notes, *settings_,
+                                             clock_, idleTime_.get());
     reminders_->Start();
     std::unique_ptr<ShortcutPortal> portal;
 #ifdef HOROLAN_HAVE_DBUS
@@ -124,5 +125,11 @@ bool ProgramEntry::Start() {
     shortcut_ =
         std::make_unique<GlobalShortcut>(std::move(portal), [tray = tray_.get()] { tray->LogInOrOut(); });
     shortcut_->Start();
+
+    // From now on the command line logs through the same logger as the window.
+    running_ = std::make_unique<RunningCommands>(*logger_, state_, *main_, clock_);
+    if (commandServer_) {
+        commandServer_->SetCommands(*running_);
+    }
     return true;
 }

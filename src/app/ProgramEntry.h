@@ -45,7 +45,7 @@ class ProgramEntry {
     // The start-up splash while it is open.
     frmSplash* Splash() const;
     // The command line's channel, listening beside the lock from the start on (null when it could not
-    // listen). Until it is given the window's logging commands (CommandServer::SetCommands) it answers
+    // listen). Until the window has loaded and its logging commands are given to it, it answers
     // every command that the running program does not take them yet.
     CommandServer* Commands() const { return commandServer_.get(); }
 
@@ -68,6 +68,7 @@ class ProgramEntry {
     std::unique_ptr<Reminders> reminders_;
     std::unique_ptr<GlobalShortcut> shortcut_;
     QPointer<frmSplash> splash_;
+    std::unique_ptr<LoggingCommands> running_;
     std::unique_ptr<LoggingCommands> notYet_;
     std::unique_ptr<CommandServer> commandServer_;
 };

@@ -110,10 +110,6 @@ void TrayIcon::Show() {
     Icon->show();
 }
 
-QWidget* TrayIcon::WaitingWindow() {
-    return QApplication::activeModalWidget();
-}
-
 void TrayIcon::Refresh() {
     const bool logging = logger_.IsLogging();
     // A right-to-left title keeps its place among the tip's words.
@@ -132,15 +128,10 @@ void TrayIcon::Refresh() {
         trayProject->setText(projects == 0 ? project : tr("Project: %1").arg(project));
     }
     trayLogIn->setText(logging ? tr("&Log Out") : tr("&Log In"));
-    trayLogIn->setEnabled(LoggingMayChange() && logger_.HasDatabase());
+    // Not while a window that relies on the logging staying as it is waits for an answer (the edit,
+    // report or import window, a question); Exit not while any window waits.
+    trayLogIn->setEnabled(LoggingMayChangeNow() && logger_.HasDatabase());
     trayExit->setEnabled(WaitingWindow() == nullptr);
-}
-
-bool TrayIcon::LoggingMayChange() const {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::all_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
-        return !window->isVisible() || !window->isModal() || LetsLoggingChangeWhileOpen(*window);
-    });
 }
 
 void TrayIcon::ShowHorolan() {
@@ -152,7 +143,7 @@ void TrayIcon::ShowHorolan() {
 }
 
 void TrayIcon::LogInOrOut() {
-    if (!LoggingMayChange()) {
+    if (!LoggingMayChangeNow()) {
         ShowHorolan();
         return;
     }

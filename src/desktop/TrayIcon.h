@@ -32,9 +32,6 @@ class TrayIcon final : public QObject {
     // Brings the program forward: the main window, or the window it waits on (the edit or report
     // window, a message) when there is one, out of the task bar if it was minimised.
     void ShowHorolan();
-    // Whether Log In and Log Out are offered: not while a window that relies on the logging staying
-    // as it is waits for an answer (the edit, report or import window, a question).
-    bool LoggingMayChange() const;
     // The menu's Log In or Log Out (also the desktop's global shortcut): while the logging may not
     // change, the window waiting is brought forward instead.
     void LogInOrOut();
@@ -50,8 +47,6 @@ class TrayIcon final : public QObject {
     QAction* trayExit;
 
   private:
-    // The window the program waits on, if any: while there is one, Exit is not offered.
-    static QWidget* WaitingWindow();
     void Exit_Click();
     // The one place the tray logs in or out.
     void ToggleLogging();

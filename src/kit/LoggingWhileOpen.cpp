@@ -1,7 +1,9 @@
 #include "kit/LoggingWhileOpen.h"
 
+#include <QApplication>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -15,4 +17,15 @@ void LetLoggingChangeWhileOpen(QWidget& window) {
 
 bool LetsLoggingChangeWhileOpen(const QWidget& window) {
     return window.property(Mark).toBool();
+}
+
+bool LoggingMayChangeNow() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::all_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return !window->isVisible() || !window->isModal() || LetsLoggingChangeWhileOpen(*window);
+    });
+}
+
+QWidget* WaitingWindow() {
+    return QApplication::activeModalWidget();
 }

@@ -8,3 +8,8 @@ class QWidget;
 // here, and the tray then logs in and out while it is open.
 void LetLoggingChangeWhileOpen(QWidget& window);
 bool LetsLoggingChangeWhileOpen(const QWidget& window);
+// No window that waits for an answer relies on the logging staying as it is: a log-in or log-out
+// from the tray, a shortcut or the command line may be done now.
+bool LoggingMayChangeNow();
+// The window another waits on (the edit or report window, a message), when there is one.
+QWidget* WaitingWindow();
