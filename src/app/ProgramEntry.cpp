@@ -110,8 +110,8 @@ bool ProgramEntry::Start() {
     busNotes_ = std::make_unique<DBusNotifier>(QDBusConnection::sessionBus(), trayNotes_.get());
     notes = busNotes_.get();
 #endif
-    reminders_ = std::make_unique<Reminders>(ReminderLogging::Through(*logger_, *main_), *notes, *settings_,
-                                             clock_, idleTime_.get());
+    reminders_ = std::make_unique<Reminders>(ReminderLogging::Through(*logger_, state_, *main_), *notes,
+                                             *settings_, clock_, idleTime_.get());
     reminders_->Start();
     std::unique_ptr<ShortcutPortal> portal;
 #ifdef HOROLAN_HAVE_DBUS

@@ -1,8 +1,11 @@
 #include "desktop/ReminderLogging.h"
 
 #include <QApplication>
-#include <QComboBox>
+#include <QWidget>
 
+#include "db/Catalogue.h"
+#include "db/StoreError.h"
+#include "kit/AppState.h"
 #include "kit/MainWindowControls.h"
 #include "kit/SessionLogger.h"
 
@@ -21,23 +24,28 @@ bool BringWaitingWindow() {
 
 }  // namespace
 
-ReminderLogging ReminderLogging::Through(SessionLogger& logger, MainWindowControls& main) {
+ReminderLogging ReminderLogging::Through(SessionLogger& logger, AppState& state, MainWindowControls& main) {
     ReminderLogging logging;
     logging.IsLogging = [&logger] { return logger.IsLogging(); };
     logging.LoggingSince = [&logger] { return logger.LoggedOnSince(); };
     logging.LastProject = [&logger] {
         return logger.HasDatabase() && logger.ProjectNo() != 0 ? logger.ProjectTitle() : QString();
     };
-    logging.LogIn = [&logger, &main](const QString& project) {
+    logging.LogIn = [&logger, &state, &main](const QString& project) {
         if (BringWaitingWindow()) {
             return;
         }
-        QComboBox& choice = main.ProjectChoice();
-        const int index = choice.findText(project, Qt::MatchExactly);
-        if (index < 0 || logger.IsLogging()) {
+        std::optional<qint64> projectNo;
+        if (state.CurrentDb) {
+            PassOver([&] { projectNo = Catalogue::ProjectNumber(*state.CurrentDb, project); });
+        }
+        if (!projectNo || logger.IsLogging()) {
             return;  // the project is gone, or a session logs already
         }
-        choice.setCurrentIndex(index);  // chosen as in the list, the logger told
+        // Chosen as in the window's list, which follows the logger.
+        if (const LogResult chosen = logger.ChooseProject(*projectNo); !chosen.Ok()) {
+            return;
+        }
         main.TellLogResult(logger.LogIn());
     };
     logging.LogOut = [&logger, &main] {

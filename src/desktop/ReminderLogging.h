@@ -7,14 +7,15 @@
 
 class MainWindowControls;
 class SessionLogger;
+struct AppState;
 
 // What the reminders ask about the logging, and how their actions log in and out: the program's
 // own asks the session logger, as the tray does (Through); tests give their own.
 struct ReminderLogging {
-    // Through the session logger, the main window telling what a log-in or log-out came to and
-    // choosing the project in its list. While another window waits for an answer, an action brings
-    // that window forward instead.
-    static ReminderLogging Through(SessionLogger& logger, MainWindowControls& main);
+    // Through the session logger, the project found by its title in the state's database, the main
+    // window telling what a log-in or log-out came to. While another window waits for an answer, an action
+    // brings that window forward instead.
+    static ReminderLogging Through(SessionLogger& logger, AppState& state, MainWindowControls& main);
 
     std::function<bool()> IsLogging;
     // When the running session started.

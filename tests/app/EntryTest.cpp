@@ -121,8 +121,9 @@ TEST(Entry, ALockLeftByACrashedInstanceIsTakenOverAndTheMainWindowFollowsTheSpla
     program.MainWindow()->close();
 }
 
-// Once it holds the lock, the program takes the command line's commands on the socket beside it:
-// told that it cannot yet until the window's logging is handed to the channel.
+// Once started, the program answers the command line's commands on the socket beside its lock
+// through its own logging: here, with no database open, it says so; and the channel answers through
+// whatever logging commands it is given.
 TEST(Entry, TheRunningProgramTakesCommandsOnTheSocketBesideItsLock) {
     TempFolder folder;
     const QString lockPath = folder.File(QStringLiteral("horolan.lock"));
@@ -134,11 +135,9 @@ TEST(Entry, TheRunningProgramTakesCommandsOnTheSocketBesideItsLock) {
     ASSERT_NE(program.Commands(), nullptr);
     EXPECT_TRUE(program.Commands()->IsListening());
 
-    const CommandReply notYet = SendWhileRunning(lockPath);
-    EXPECT_EQ(notYet.Code, ExitCode::Running);
-    EXPECT_EQ(notYet.Err,
-              QStringLiteral("horolan: Horolan is running and does not take this command from the "
-                             "command line yet: use its window.\n"));
+    const CommandReply noDatabase = SendWhileRunning(lockPath);
+    EXPECT_EQ(noDatabase.Code, ExitCode::Refused);
+    EXPECT_EQ(noDatabase.Err, QStringLiteral("horolan: Horolan has no database open.\n"));
 
     StatusCommands logging;
     program.Commands()->SetCommands(logging);

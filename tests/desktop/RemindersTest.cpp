@@ -359,7 +359,7 @@ TEST(Reminders, TheProgramsActionsLogInToTheProjectNamedAndOutThroughTheLogger) 
     const StandardDatabase db = MakeStandardDatabase(path);
     h.Settings.Write(S::StartUp, S::Project, QStringLiteral("Garden"));
     h.LoadWith(path);
-    ReminderLogging logging = ReminderLogging::Through(h.Logger, h.Main());
+    ReminderLogging logging = ReminderLogging::Through(h.Logger, h.State, h.Main());
     EXPECT_FALSE(logging.IsLogging());
     EXPECT_EQ(logging.LastProject(), QStringLiteral("Garden"));
 
@@ -403,7 +403,7 @@ TEST(Reminders, TheProgramsActionsLogInToTheProjectNamedAndOutThroughTheLogger) 
     // No database open: nothing to log in to.
     MainWindowHarness empty;
     empty.Load();
-    EXPECT_EQ(ReminderLogging::Through(empty.Logger, empty.Main()).LastProject(), QString());
+    EXPECT_EQ(ReminderLogging::Through(empty.Logger, empty.State, empty.Main()).LastProject(), QString());
 }
 
 // Through the settings file itself: the days, with "," between them, come back as written, and so

@@ -9,6 +9,7 @@ on the file itself, and the window's next start takes up the session the command
 import os
 import re
 import subprocess
+import time
 
 from desktop import Desktop, Program, check, generate_database, main, query, step
 
@@ -39,6 +40,8 @@ def journey(args):
         step("type into the description, then --log-in of another project")
         program.wait_active(rf"^Horolan: {re.escape(first)}  ")
         desktop.type("typed while the terminal logs")
+        # A log-in within the second the session began would go on with it (a quick second press).
+        time.sleep(1.1)
         out = horolan("--log-in", second)
         check(out.startswith(f"Logged out of {first} at ") and f"\nLogged in to {second} at " in out,
               f"the terminal tells both (got {out!r})")
@@ -55,9 +58,16 @@ def journey(args):
         check(out.startswith(f"Logged out of {second} at "), f"the terminal says so (got {out!r})")
         program.wait_window(rf"^Horolan: {re.escape(second)} \(not logging\)$")
 
+        step("--export from the running program, then from the file: the same bytes")
+        period = ("--export", "2000-01-01", "2030-12-31")
+        exported = horolan(*period)
+        check(exported.startswith("Horolan Report from Database ") and exported.count("\n") > 40,
+              f"the report's lines come back ({len(exported)} characters)")
+
         step("the window closes; the command line logs in on the file itself")
         desktop.key("alt+x")
         program.wait_exit()
+        check(horolan(*period) == exported, "the file's export is the running program's")
         rows = query(db, "SELECT p.ProjTitle, s.DateOff IS NOT NULL, s.Memo FROM Sessions s "
                          "JOIN Projects p ON p.ProjectNo = s.SessProj ORDER BY s.SessionNo DESC LIMIT 2")
         check(len(rows) == 2 and rows[1] == (first, 1, "typed while the terminal logs") and rows[0][:2] == (second, 1),
