@@ -3,10 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusError>
-#include <QProcess>
 #include <QThread>
 #include <atomic>
 
+#include "PrivateSessionBus.h"
 #include "desktop/DBusIdleTime.h"
 
 namespace {
@@ -47,12 +47,9 @@ class FakeScreenSaver final : public QObject, protected QDBusContext {
 class PrivateBus : public ::testing::Test {
   protected:
     void SetUp() override {
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon_.waitForStarted(5000)) << "dbus-daemon (scripts/install-deps installs it)";
-        ASSERT_TRUE(daemon_.waitForReadyRead(5000));
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        ASSERT_FALSE(address_.isEmpty());
+        QString why;
+        address_ = bus_.Start(why);
+        ASSERT_FALSE(address_.isEmpty()) << why.toStdString();
         services_.start();
         mutter_.moveToThread(&services_);
         screenSaver_.moveToThread(&services_);
@@ -62,8 +59,7 @@ class PrivateBus : public ::testing::Test {
         QDBusConnection::disconnectFromBus(QStringLiteral("horolan-test-program"));
         services_.quit();
         services_.wait();
-        daemon_.kill();
-        daemon_.waitForFinished();
+        bus_.Stop();
     }
     QDBusConnection Services() {
         return QDBusConnection::connectToBus(address_, QStringLiteral("horolan-test-services"));
@@ -84,7 +80,7 @@ class PrivateBus : public ::testing::Test {
                                        QDBusConnection::ExportAllSlots));
     }
 
-    QProcess daemon_;
+    PrivateSessionBus bus_;
     QString address_;
     QThread services_;
     FakeMutter mutter_;

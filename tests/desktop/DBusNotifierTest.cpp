@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
-#include <QProcess>
 #include <QTest>
 #include <QVariantMap>
 
+#include "PrivateSessionBus.h"
 #include "TempFolder.h"
 #include "desktop/DBusNotifier.h"
 
@@ -67,28 +67,15 @@ const ReminderNote Note{QStringLiteral("Horolan: nothing is logging"),
 class NotificationBus : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A bus that starts no services of this machine's (a notification daemon installed here would
-        // otherwise be started on the first call): only those the test offers.
-        const QString config = folder_.File(QStringLiteral("bus.conf"));
-        WriteFileBytes(config,
-                       "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
-                       "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
-                       "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
-                       "</busconfig>");
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon_.waitForStarted(5000)) << "dbus-daemon (scripts/install-deps installs it)";
-        ASSERT_TRUE(daemon_.waitForReadyRead(5000));
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        ASSERT_FALSE(address_.isEmpty());
+        QString why;
+        address_ = bus_.Start(why);
+        ASSERT_FALSE(address_.isEmpty()) << why.toStdString();
     }
     void TearDown() override {
         notifier_.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("horolan-test-services"));
         QDBusConnection::disconnectFromBus(QStringLiteral("horolan-test-program"));
-        daemon_.kill();
-        daemon_.waitForFinished();
+        bus_.Stop();
     }
     void Offer() {
         QDBusConnection bus =
@@ -111,8 +98,7 @@ class NotificationBus : public ::testing::Test {
     // Lets the bus's messages in for a while.
     static void Settle() { QTest::qWait(200); }
 
-    TempFolder folder_;
-    QProcess daemon_;
+    PrivateSessionBus bus_;
     QString address_;
     FakeNotifications service_;
     Fallback fallback_;

@@ -6,10 +6,10 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "PrivateSessionBus.h"
 #include "desktop/PortalShortcuts.h"
 
 namespace {
@@ -120,20 +120,16 @@ class Portal : public ::testing::Test {
     void SetUp() override {
         qDBusRegisterMetaType<Bound>();
         qDBusRegisterMetaType<BoundList>();
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon_.waitForStarted(5000)) << "dbus-daemon (scripts/install-deps installs it)";
-        ASSERT_TRUE(daemon_.waitForReadyRead(5000));
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        ASSERT_FALSE(address_.isEmpty());
+        QString why;
+        address_ = bus_.Start(why);
+        ASSERT_FALSE(address_.isEmpty()) << why.toStdString();
         portal_ = std::make_unique<FakePortal>(Desktop());
     }
     void TearDown() override {
         shortcuts_.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("horolan-test-desktop"));
         QDBusConnection::disconnectFromBus(QStringLiteral("horolan-test-program"));
-        daemon_.kill();
-        daemon_.waitForFinished();
+        bus_.Stop();
     }
     QDBusConnection Desktop() {
         return QDBusConnection::connectToBus(address_, QStringLiteral("horolan-test-desktop"));
@@ -154,7 +150,7 @@ class Portal : public ::testing::Test {
                 QStringLiteral("CTRL+ALT+H")};
     }
 
-    QProcess daemon_;
+    PrivateSessionBus bus_;
     QString address_;
     std::unique_ptr<FakePortal> portal_;
     std::unique_ptr<PortalShortcuts> shortcuts_;
