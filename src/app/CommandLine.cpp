@@ -185,6 +185,9 @@ int ImportRun::Run() {
     QString database = parser_.value(QStringLiteral("database"));
     if (database.isEmpty()) {
         database = setting_.OpenSettings()->Read(S::StartUp, S::CurrentDatabase, QString());
+        if (database == AppState::NoCurrentDatabase) {
+            database.clear();  // what the settings hold while Horolan has no database open
+        }
     }
     if (database.isEmpty()) {
         return Usage(

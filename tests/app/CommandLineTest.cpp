@@ -140,6 +140,12 @@ TEST_F(CommandLine, BadInputIsToldWithItsExitCodeAndWritesNothing) {
         EXPECT_EQ(ReadFileBytes(db_), before);
         EXPECT_FALSE(QFile::exists(missing));
     }
+
+    // The settings of a Horolan that has no database open name none either (not a file of that name).
+    remembered_ = QStringLiteral("No current database");
+    const Outcome none = Run({QStringLiteral("--import"), file_});
+    EXPECT_EQ(none.code, ExitCode::BadUsage);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("No database is named"))) << none.err.toStdString();
 }
 
 TEST_F(CommandLine, WhileHorolanRunsTheImportIsRefusedAndTheFileLeftToIt) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTest>
 #include <atomic>
 #include <thread>
+
+#include <unistd.h>
 
 #include "ChildProcess.h"
 #include "FakeClock.h"
@@ -145,4 +149,28 @@ TEST(Entry, TheRunningProgramTakesCommandsOnTheSocketBesideItsLock) {
     EXPECT_EQ(status.Code, ExitCode::Done);
     EXPECT_EQ(status.Out, QStringLiteral("logging: no\n"));
     program.MainWindow()->close();
+}
+
+// The lock lies in the runtime folder the session names; without one (a command run from cron or
+// over ssh) in the one the system keeps for the user, else in the temporary folder, and a command
+// prints nothing of it on standard error.
+TEST(Entry, TheLockLiesInTheUsersRuntimeFolderAndNothingIsSaidOfIt) {
+    TempFolder folder;
+    const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.Path()));
+    EXPECT_EQ(DefaultInstanceLockPath(), QDir(folder.Path()).filePath(QStringLiteral("horolan.lock")));
+
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { said << text; });
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString path = DefaultInstanceLockPath();
+    qInstallMessageHandler(before);
+    qputenv("XDG_RUNTIME_DIR", kept);
+    const QString system = QStringLiteral("/run/user/%1/horolan.lock").arg(getuid());
+    EXPECT_TRUE(path == system || (QFileInfo(path).absolutePath() == QDir::tempPath() &&
+                                   QFileInfo(path).fileName().startsWith(QStringLiteral("horolan-"))))
+        << path.toStdString();
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'\n').toStdString();
 }
