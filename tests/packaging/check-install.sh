@@ -63,8 +63,13 @@ manual="$prefix/share/man/man1/horolan.1.gz"
 # Read once: a grep -q that stops at its first match would cut a pipe from gzip short, which pipefail
 # takes for a failure.
 manual_text=$(gzip -dc "$manual" | sed 's/\\-/-/g')
-for option in $("$prefix/bin/horolan" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+help_text=$("$prefix/bin/horolan" --help)
+for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help_text" | sort -u); do
     grep -q -- "$option" <<<"$manual_text" || fail "the manual page does not name $option"
+done
+# The menu entry's actions run options the program has.
+for option in --log-in --log-out; do
+    grep -q -- "^ *$option" <<<"$help_text" || fail "--help names no $option, which the menu entry's actions run"
 done
 
 # Installed without its symbols, which a user has no use for.
