@@ -1,43 +1,25 @@
-#include <QTextStream>
-
 #include "app/CommandLine.h"
 #include "app/ProgramEntry.h"
 #include "app/QtDialogs.h"
+#include "app/SingleInstance.h"
+#include "app/TerminalCommand.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
 #include "help/HelpKey.h"
 #include "kit/ErrorBoundary.h"
 
-namespace {
-
-void NameTheProgram() {
-    QCoreApplication::setApplicationName(QStringLiteral("Horolan"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Horolan"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(HOROLAN_VERSION));
-}
-
-// A command from a terminal runs without a window, and so without a display.
-int RunCommand(int argc, char* argv[], const QStringList& arguments) {
-    QCoreApplication app(argc, argv);
-    NameTheProgram();
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const int code = RunCommandLine(arguments, {[] { return std::make_unique<IniSettingsStore>(); },
-                                                DefaultInstanceLockPath(), out, err});
-    out.flush();
-    err.flush();
-    return code;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
+    // The front (front.cpp) runs commands itself and starts this program only for the window; a
+    // command given here directly still runs, without a display.
+    const QStringList arguments = ProgramArguments(argc, argv);
     if (IsCommandLine(arguments)) {
-        return RunCommand(argc, argv, arguments);
+        return RunTerminalCommand(argc, argv, arguments);
+    }
+    // The windows keep the front's name as their X resource name (WM_CLASS "horolan"), by which window
+    // rules and docks know them; Qt would take this program's file name otherwise. No child process
+    // inherits it: the window program starts none.
+    if (qEnvironmentVariableIsEmpty("RESOURCE_NAME")) {
+        qputenv("RESOURCE_NAME", "horolan");
     }
     GuardedApplication app(argc, argv);
     NameTheProgram();

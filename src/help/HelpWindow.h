@@ -7,8 +7,8 @@ class QPushButton;
 class QTextBrowser;
 
 // Where the help file is read from: the file of that name in the given folder (the program's own)
-// when it is there, else in the data folder of an installed program (../share/horolan from it),
-// else the copy built into the program.
+// when it is there, else in the data folder of an installed program (../../share/horolan from the
+// window program's libexec/horolan), else the copy built into the program.
 QUrl HelpFileUrl(const QString& folder, const QString& helpFile);
 
 // The help window: the help text with its links, and buttons for the contents and for going back

@@ -74,24 +74,25 @@ TEST(Help, TheHelpFileLiesBesideTheProgramAndOpensAtItsContents) {
     EXPECT_EQ(help.windowTitle(), QStringLiteral("Horolan Help"));
 }
 
-// The program in the build folder has the help beside it; an installed one, in bin/, finds it in
+// The program in the build folder has the help beside it; an installed one, in libexec/horolan/, finds it in
 // share/horolan; with neither, the copy built in is shown.
 TEST(Help, ReadsTheFileBesideTheProgramElseTheInstalledOneElseTheCopyBuiltIn) {
     const struct {
-        const char* besideProgram;  // a help file of its own in bin/
+        const char* besideProgram;  // a help file of its own in libexec/horolan/
         const char* installed;      // in share/horolan/
         const char* shows;
         const char* readFrom;
     } cases[] = {
-        {"A help text beside it", nullptr, "A help text beside it", "bin/horolan.hlp"},
+        {"A help text beside it", nullptr, "A help text beside it", "libexec/horolan/horolan.hlp"},
         {nullptr, "An installed help text", "An installed help text", "share/horolan/horolan.hlp"},
-        {"A help text beside it", "An installed help text", "A help text beside it", "bin/horolan.hlp"},
+        {"A help text beside it", "An installed help text", "A help text beside it",
+         "libexec/horolan/horolan.hlp"},
         {nullptr, nullptr, "Getting started", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shows);
         TempFolder folder;
-        ASSERT_TRUE(QDir().mkpath(folder.File(QStringLiteral("bin"))));
+        ASSERT_TRUE(QDir().mkpath(folder.File(QStringLiteral("libexec/horolan"))));
         ASSERT_TRUE(QDir().mkpath(folder.File(QStringLiteral("share/horolan"))));
         const auto write = [&](const char* place, const char* text) {
             if (text != nullptr) {
@@ -100,11 +101,11 @@ TEST(Help, ReadsTheFileBesideTheProgramElseTheInstalledOneElseTheCopyBuiltIn) {
                     QByteArray("<html><body><a name=\"contents\"></a><p>") + text + "</p></body></html>");
             }
         };
-        write("bin/horolan.hlp", c.besideProgram);
+        write("libexec/horolan/horolan.hlp", c.besideProgram);
         write("share/horolan/horolan.hlp", c.installed);
 
         HelpWindow help;
-        help.ShowContents(folder.File(QStringLiteral("bin")), HelpFileName);
+        help.ShowContents(folder.File(QStringLiteral("libexec/horolan")), HelpFileName);
         EXPECT_TRUE(help.HelpText->toPlainText().contains(QString::fromUtf8(c.shows)));
         if (c.readFrom != nullptr) {
             EXPECT_EQ(help.Source().adjusted(QUrl::RemoveFragment),

@@ -15,7 +15,11 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/horolan" ] || fail "bin/horolan is not installed as a program"
-# The installed program reads its help from ../share/horolan beside its own folder.
+# The window program, which bin/horolan becomes without a command, lies where the front looks for it.
+window="$prefix/libexec/horolan/horolan-window"
+[ -x "$window" ] || fail "libexec/horolan/horolan-window is not installed as a program"
+[ ! -e "$prefix/bin/horolan-window" ] || fail "the window program is installed on the PATH too"
+# The installed window program reads its help from ../../share/horolan from its own folder.
 cmp "$prefix/share/horolan/horolan.hlp" "$build/horolan.hlp" || fail "the help file is not in share/horolan"
 desktop="$prefix/share/applications/$id.desktop"
 icon="$prefix/share/icons/hicolor/scalable/apps/$id.svg"
@@ -72,11 +76,13 @@ for option in --log-in --log-out; do
     grep -q -- "^ *$option" <<<"$help_text" || fail "--help names no $option, which the menu entry's actions run"
 done
 
-# Installed without its symbols, which a user has no use for.
-file "$prefix/bin/horolan" | grep -q 'not stripped' && fail "bin/horolan is installed with its symbols"
-
-if ldd "$prefix/bin/horolan" | grep -q 'not found'; then
-    fail "the installed program misses libraries: $(ldd "$prefix/bin/horolan" | grep 'not found')"
-fi
-echo "installed and valid: bin/horolan ($(du -k "$prefix/bin/horolan" | cut -f1) KiB), share/horolan/horolan.hlp," \
+# Installed without their symbols, which a user has no use for, and with every library they need.
+for program in "$prefix/bin/horolan" "$window"; do
+    file "$program" | grep -q 'not stripped' && fail "${program#"$prefix"/} is installed with its symbols"
+    if ldd "$program" | grep -q 'not found'; then
+        fail "${program#"$prefix"/} misses libraries: $(ldd "$program" | grep 'not found')"
+    fi
+done
+echo "installed and valid: bin/horolan ($(du -k "$prefix/bin/horolan" | cut -f1) KiB)," \
+    "libexec/horolan/horolan-window ($(du -k "$window" | cut -f1) KiB), share/horolan/horolan.hlp," \
     "$id.desktop, $id.svg, $id.metainfo.xml, share/doc/horolan"

@@ -47,7 +47,7 @@ for package in $names; do
 done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/horolan ./usr/share/horolan/horolan.hlp ./usr/share/applications/$id.desktop \
+for file in ./usr/bin/horolan ./usr/libexec/horolan/horolan-window ./usr/share/horolan/horolan.hlp ./usr/share/applications/$id.desktop \
     ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/metainfo/$id.metainfo.xml \
     ./usr/share/doc/horolan/copyright ./usr/share/doc/horolan/changelog.gz ./usr/share/man/man1/horolan.1.gz; do
     grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
@@ -56,11 +56,13 @@ if grep -E '\.(a|h|cpp)$|/include/|gtest|bench' <<<"$contents"; then
     fail "the package holds build or test files"
 fi
 
-# Unpacked into a scratch root, the program is whole, stripped, and its help lies where it looks.
+# Unpacked into a scratch root, the programs are whole and stripped, and the help lies where the window program looks.
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-[ -x "$root/usr/bin/horolan" ] || fail "the unpacked program cannot run"
-file "$root/usr/bin/horolan" | grep -q 'stripped' && ! file "$root/usr/bin/horolan" | grep -q 'not stripped' ||
-    fail "the packaged program is not stripped"
+for program in "$root/usr/bin/horolan" "$root/usr/libexec/horolan/horolan-window"; do
+    [ -x "$program" ] || fail "the unpacked ${program#"$root"/} cannot run"
+    file "$program" | grep -q 'stripped' && ! file "$program" | grep -q 'not stripped' ||
+        fail "the packaged ${program#"$root"/} is not stripped"
+done
 cmp "$root/usr/share/horolan/horolan.hlp" "$build/horolan.hlp" || fail "the packaged help differs from the built one"
 echo "package $(basename "$deb"): $(du -k "$deb" | cut -f1) KiB, $(wc -l <<<"$contents") entries"
