@@ -273,7 +273,8 @@ TEST_F(CommandChannelTest, APeerOfAnotherUserIsRefused) {
             return 2;
         }
         const char request[] = "{\"command\":\"toggle\"}\n";
-        if (write(peer, request, sizeof request - 1) < 0) {
+        // The server may have closed the connection already: no SIGPIPE, which would end the peer.
+        if (send(peer, request, sizeof request - 1, MSG_NOSIGNAL) < 0) {
             return 0;
         }
         char answer[64];
