@@ -38,13 +38,15 @@ echo "== toggle against the running program"
 printf '[Start%%20Up]\nCurrent%%20Database=%s\n' "$db" > "$XDG_CONFIG_HOME/Horolan/Horolan.ini"
 QT_QPA_PLATFORM=offscreen "$horolan" >/dev/null 2>&1 &
 pid=$!
-# Until it listens beside its instance lock: --status succeeds on the file before that, and the toggles
-# would then be timed against the file, not the running program.
+# Until it listens beside its instance lock and its window has loaded: --status succeeds on the file
+# before it listens (the toggles would then be timed against the file), and is answered "not yet"
+# (exit 3) while the window loads.
+ready() { [ -S "$XDG_RUNTIME_DIR/horolan.sock" ] && "$horolan" --status >/dev/null 2>&1; }
 for _ in $(seq 150); do
-    [ -S "$XDG_RUNTIME_DIR/horolan.sock" ] && break
+    ready && break
     sleep 0.2
 done
-[ -S "$XDG_RUNTIME_DIR/horolan.sock" ] || { echo "the program did not start listening" >&2; exit 1; }
+ready || { echo "the program did not start listening" >&2; exit 1; }
 hyperfine -N -w 4 -r 40 -n "horolan --toggle (running)" "$horolan --toggle" \
     -n "horolan --status (running)" "$horolan --status"
 "$horolan" --log-out >/dev/null || true
