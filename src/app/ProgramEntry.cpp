@@ -26,7 +26,7 @@
 
 namespace {
 
-// What the command line's channel answers until the window's logging is handed to it.
+// What the command line's channel answers while the window loads, before its logging is handed to it.
 class NotYetCommands final : public LoggingCommands {
   public:
     CommandReply LogIn(const QString&) override { return NotYet(); }
@@ -40,8 +40,8 @@ class NotYetCommands final : public LoggingCommands {
         return CommandTexts::Failure(
             ExitCode::Running,
             QCoreApplication::translate("ProgramEntry",
-                                        "Horolan is running and does not take this command "
-                                        "from the command line yet: use its window."));
+                                        "Horolan is starting and its window is not ready yet: try "
+                                        "again in a moment."));
     }
 };
 
