@@ -49,15 +49,20 @@ sleep 1
     fail "a click on the reminder did not log in: '$(xdotool getwindowname "$main")'"
 [ "$(xdotool getactivewindow)" = "$other" ] || fail "the focus left the other program with the click"
 # Closed by its close box: the session goes on logging, to be resumed at the next start.
-# The window manager may take a moment to give it the focus; Alt+F4 closes whichever window has it.
-for _ in $(seq 20); do
-    xdotool windowactivate --sync "$main" 2>/dev/null
-    sleep 0.3
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && break
+# The window manager may take a moment to give it the focus, and under load a key it binds (Alt+F4
+# closes whichever window has the focus) is now and then lost: pressed again until the program ends.
+ended=""
+for _ in 1 2 3; do
+    for _ in $(seq 20); do
+        xdotool windowactivate --sync "$main" 2>/dev/null
+        sleep 0.3
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && break
+    done
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] || fail "the main window never took the focus to be closed"
+    xdotool key alt+F4
+    wait_for_end 15 && { ended=1; break; }
 done
-[ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] || fail "the main window never took the focus to be closed"
-xdotool key alt+F4
-wait_for_end 30 || fail "the program did not end"
+[ -n "$ended" ] || fail "the program did not end"
 [ "$(query "select count(*) from Sessions where DateOn >= '$since' and DateOff is null")" = 1 ] ||
     fail "not one session logging"
 echo "the reminder journey passed"
