@@ -26,7 +26,7 @@ if ldd "$front" | grep -E "$window_libraries"; then
     fail "the front loads libraries of the window's (above)"
 fi
 # The window program is the one that needs them (else this check would hold nothing).
-readelf -d "$build/horolan-window" | grep -q 'libQt6Widgets' || fail "the window program needs no Qt Widgets?"
+grep -q 'libQt6Widgets' <<<"$(readelf -d "$build/horolan-window")" || fail "the window program needs no Qt Widgets?"
 
 # A stand-in window program tells what it was started with: its process, arguments and environment.
 stand_in() {

@@ -58,8 +58,9 @@ grep -q '<url type="homepage">https://[^<]' "$metainfo" || fail "the metadata na
 # The copyright and the changelog lie where a user and Debian's tools look for them.
 doc="$prefix/share/doc/horolan"
 grep -q '^Copyright: ' "$doc/copyright" || fail "share/doc/horolan/copyright is missing or names no holder"
-gzip -dc "$doc/changelog.gz" | grep -q "^horolan ($(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' \
-    "$(dirname "$0")/../../CMakeLists.txt"))" || fail "share/doc/horolan/changelog.gz lacks the program's version"
+grep -q "^horolan ($(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' \
+    "$(dirname "$0")/../../CMakeLists.txt"))" <<<"$(gzip -dc "$doc/changelog.gz")" ||
+    fail "share/doc/horolan/changelog.gz lacks the program's version"
 
 # The manual page names every option the program's --help names.
 manual="$prefix/share/man/man1/horolan.1.gz"
@@ -78,8 +79,8 @@ done
 
 # Installed without their symbols, which a user has no use for, and with every library they need.
 for program in "$prefix/bin/horolan" "$window"; do
-    file "$program" | grep -q 'not stripped' && fail "${program#"$prefix"/} is installed with its symbols"
-    if ldd "$program" | grep -q 'not found'; then
+    grep -q 'not stripped' <<<"$(file "$program")" && fail "${program#"$prefix"/} is installed with its symbols"
+    if grep -q 'not found' <<<"$(ldd "$program")"; then
         fail "${program#"$prefix"/} misses libraries: $(ldd "$program" | grep 'not found')"
     fi
 done

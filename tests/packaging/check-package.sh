@@ -26,12 +26,14 @@ dpkg-deb -f "$deb" Package Version Architecture Section Priority Maintainer Depe
 version=$(sed -n 's/^project(Horolan VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version), not $version"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-[ -n "$(field Description)" ] || fail "no Description"
+# Read once: a grep -q that ends a pipe early fails the pipe under pipefail.
+description=$(field Description)
+[ -n "$description" ] || fail "no Description"
 # The long description as `apt show` prints it: each line of it as written, none begun by a separator.
-if field Description | grep -q '^ *;'; then
+if grep -q '^ *;' <<<"$description"; then
     fail "a line of the Description begins with \";\": $(field Description)"
 fi
-field Description | grep -q '^ work and Log Out when you stop' || fail "the Description's lines are not as written"
+grep -q '^ work and Log Out when you stop' <<<"$description" || fail "the Description's lines are not as written"
 [ -n "$(field Homepage)" ] || fail "no Homepage"
 
 # Every library the program needs at run time is a dependency, each a package this system knows.
@@ -61,7 +63,8 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for program in "$root/usr/bin/horolan" "$root/usr/libexec/horolan/horolan-window"; do
     [ -x "$program" ] || fail "the unpacked ${program#"$root"/} cannot run"
-    file "$program" | grep -q 'stripped' && ! file "$program" | grep -q 'not stripped' ||
+    kind=$(file "$program")
+    grep -q 'stripped' <<<"$kind" && ! grep -q 'not stripped' <<<"$kind" ||
         fail "the packaged ${program#"$root"/} is not stripped"
 done
 cmp "$root/usr/share/horolan/horolan.hlp" "$build/horolan.hlp" || fail "the packaged help differs from the built one"
