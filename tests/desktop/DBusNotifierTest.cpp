@@ -10,7 +10,7 @@
 
 namespace {
 
-// The desktop's notification service, as the spec of org.freedesktop.Notifications has it.
+// The desktop's notification service, answering as org.freedesktop.Notifications does.
 class FakeNotifications final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")

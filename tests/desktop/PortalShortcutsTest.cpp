@@ -43,7 +43,7 @@ namespace {
 const QString Path = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString Shortcuts = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
-// The desktop portal as its specification describes it: each request answers at once with its
+// The desktop portal as a desktop offers it: each request answers at once with its
 // request object, and later with a Response signal there; presses come as Activated signals.
 class FakePortal final : public QDBusVirtualObject {
   public:
