@@ -19,14 +19,6 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("RunningCommands", text);
 }
 
-// The window the user is asked to answer in comes forward, restored when minimised.
-void Bring(QWidget& window) {
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 }  // namespace
 
 RunningCommands::RunningCommands(SessionLogger& logger, AppState& state, MainWindowControls& main,
@@ -38,7 +30,7 @@ std::optional<CommandReply> RunningCommands::Waiting() const {
         return std::nullopt;
     }
     if (QWidget* waiting = WaitingWindow()) {
-        Bring(*waiting);
+        BringForward(*waiting);
     }
     return Failure(ExitCode::Refused,
                    Tr("Horolan is waiting for an answer in its window \"%1\": answer or "
@@ -62,7 +54,7 @@ CommandReply RunningCommands::Refusal(const LogResult& result) const {
             return Failure(ExitCode::Refused, Tr("Horolan has no database open."));
         case LogOutcome::Held:
             // The window asks when the session ended (the user was away); its answer logs out.
-            Bring(main_.Window());
+            BringForward(main_.Window());
             return Failure(ExitCode::Refused, Tr("Horolan asks in its window when the session ended: answer "
                                                  "there to log out."));
         case LogOutcome::Busy:

@@ -153,6 +153,16 @@ void Connection::Release(sqlite3_stmt* stmt) {
     }
 }
 
+void Connection::RunChange(Statement& statement) {
+    try {
+        statement.Run();
+    } catch (const StoreError&) {
+        Changed();
+        throw;
+    }
+    Changed();
+}
+
 void Connection::Exec(const char* sql) {
     RestoreFullSync();
     RawExec(sql);

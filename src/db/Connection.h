@@ -82,6 +82,9 @@ class Connection {
     // Replaces the background flusher (tests give one whose disk fails).
     void UseLogSyncer(std::unique_ptr<LogSyncer> syncer) { syncer_ = std::move(syncer); }
     void Changed() { ++generation_; }
+    // Runs a statement that changes rows: the connection counts as changed whether it succeeds or
+    // raises, since a statement that fails part-way may have changed rows before it did.
+    void RunChange(Statement& statement);
 
     [[noreturn]] void Fail() const;  // raises the StoreError for the handle's last error
 

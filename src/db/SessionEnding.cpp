@@ -31,12 +31,6 @@ bool ChangeSessionEnding(Database& db, qint64 sessionNo, DateTime off, const QSt
     st.Bind(1, sessionNo);
     st.BindText(2, off.ToIso());
     st.BindText(3, SessionLog::KeptDescription(description));
-    try {
-        st.Run();
-    } catch (const StoreError&) {
-        conn.Changed();
-        throw;
-    }
-    conn.Changed();
+    conn.RunChange(st);
     return sqlite3_changes64(conn.Handle()) > 0;
 }

@@ -206,12 +206,6 @@ qint64 SessionLog::AddFinished(Database& db, qint64 projectNo, DateTime on, Date
     st.BindText(2, on.ToIso());
     st.BindText(3, off.ToIso());
     st.BindText(4, KeptDescription(description));
-    try {
-        st.Run();
-    } catch (const StoreError&) {
-        conn.Changed();
-        throw;
-    }
-    conn.Changed();
+    conn.RunChange(st);
     return sqlite3_last_insert_rowid(conn.Handle());
 }

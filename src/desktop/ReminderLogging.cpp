@@ -1,11 +1,11 @@
 #include "desktop/ReminderLogging.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #include "db/Catalogue.h"
 #include "db/StoreError.h"
 #include "kit/AppState.h"
+#include "kit/LoggingWhileOpen.h"
 #include "kit/MainWindowControls.h"
 #include "kit/SessionLogger.h"
 
@@ -13,12 +13,11 @@ namespace {
 
 // The window another waits on, brought forward: the user's click asked for the program.
 bool BringWaitingWindow() {
-    QWidget* waiting = QApplication::activeModalWidget();
+    QWidget* waiting = WaitingWindow();
     if (!waiting) {
         return false;
     }
-    waiting->raise();
-    waiting->activateWindow();
+    BringForward(*waiting);
     return true;
 }
 
@@ -56,11 +55,7 @@ ReminderLogging ReminderLogging::Through(SessionLogger& logger, AppState& state,
         // Held by a question in the main window (when the session ended, after time away): the
         // window comes forward to ask it.
         if (result.Outcome == LogOutcome::Held) {
-            QWidget& window = main.Window();
-            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-            window.show();
-            window.raise();
-            window.activateWindow();
+            BringForward(main.Window());
             return;
         }
         main.TellLogResult(result);

@@ -31,16 +31,6 @@ QAction* NamedAction(const char* name, const QString& text, QObject* parent) {
     return action;
 }
 
-// Brings a window to the front, out of the task bar if it was minimised.
-void Bring(QWidget& window) {
-    if (window.isMinimized()) {
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    }
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 }  // namespace
 
 TrayIcon::TrayIcon(MainWindowControls& main, SessionLogger& logger, AppState& state, QObject* parent)
@@ -136,10 +126,10 @@ void TrayIcon::Refresh() {
 
 void TrayIcon::ShowHorolan() {
     if (QWidget* waiting = WaitingWindow()) {
-        Bring(*waiting);
+        BringForward(*waiting);
         return;
     }
-    Bring(main_.Window());
+    BringForward(main_.Window());
 }
 
 void TrayIcon::LogInOrOut() {

@@ -29,3 +29,12 @@ bool LoggingMayChangeNow() {
 QWidget* WaitingWindow() {
     return QApplication::activeModalWidget();
 }
+
+void BringForward(QWidget& window) {
+    if (window.isMinimized()) {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}

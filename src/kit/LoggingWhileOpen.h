@@ -13,3 +13,5 @@ bool LetsLoggingChangeWhileOpen(const QWidget& window);
 bool LoggingMayChangeNow();
 // The window another waits on (the edit or report window, a message), when there is one.
 QWidget* WaitingWindow();
+// Brings a window to the front, out of the task bar if it was minimised.
+void BringForward(QWidget& window);
